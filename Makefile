@@ -1,0 +1,80 @@
+# Orvale: the two commands of the quick start are `make run` and `make test`.
+# Both install what is missing (Debian packages, through apt-get), build, and
+# then open the editor or run every test.
+
+SHELL := /bin/bash
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+WIN_BUILD ?= build-win
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 10
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Packages the build and the tests need.
+PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
+            libgtest-dev googletest libgmock-dev libbenchmark-dev \
+            qt6-base-dev libgl-dev xvfb xauth \
+            g++-mingw-w64-x86-64-posix wine64 imagemagick
+
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_WERROR=ON
+CTEST := ctest --output-on-failure -j $(JOBS)
+
+.PHONY: all deps build run test test-native test-asan test-windows test-fuzz bench fuzz install clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ ! -x $(BUILD)/app/orvale ]; then echo "The window is not built yet: only the core libraries exist."; exit 1; fi
+	cd examples/sample-game && $(CURDIR)/$(BUILD)/app/orvale
+
+# Every test: the sanitizer build, the Windows build under Wine, the short
+# fuzzing runs, then the native tests, whose CTest summary closes the output.
+test: deps test-asan test-windows test-fuzz test-native
+
+test-native: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(CTEST)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DORVALE_BUILD_UI=OFF \
+	  -DORVALE_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+
+test-windows: deps
+	@echo "The Windows build is not set up yet."
+
+test-fuzz: deps
+	@echo "The fuzz targets are not set up yet."
+
+fuzz: deps
+	@echo "The fuzz targets are not set up yet."
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVALE_BUILD_BENCH=ON -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_UI=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b" || exit 1; }; done
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,51 @@
+#include "model/records.h"
+
+namespace orvale {
+
+int TriggerRecord::conditionCount() const noexcept
+{
+    int n = 0;
+    while (n < kMaxConditions && !conditions_[static_cast<std::size_t>(n)].empty()) ++n;
+    return n;
+}
+
+std::string_view TriggerRecord::condition(int slot) const noexcept
+{
+    if (slot < 0 || slot >= kSlots) return {};
+    return conditions_[static_cast<std::size_t>(slot)].view();
+}
+
+bool TriggerRecord::setCondition(int slot, std::string_view text, bool* cut) noexcept
+{
+    if (slot < 0 || slot >= kMaxConditions) return false;
+    const bool wasCut = conditions_[static_cast<std::size_t>(slot)].assign(text);
+    if (cut) *cut = wasCut;
+    return true;
+}
+
+bool TriggerRecord::appendCondition(std::string_view text, bool* cut) noexcept
+{
+    return setCondition(conditionCount(), text, cut);
+}
+
+void TriggerRecord::removeCondition(int slot) noexcept
+{
+    if (slot < 0 || slot >= kMaxConditions) return;
+    for (int i = slot; i + 1 < kSlots; ++i)
+        conditions_[static_cast<std::size_t>(i)] = conditions_[static_cast<std::size_t>(i + 1)];
+    conditions_[kSlots - 1].clear();
+}
+
+void TriggerRecord::clearConditions() noexcept
+{
+    for (auto& c : conditions_) c.clear();
+}
+
+int RecordList::findByName(std::string_view name) const noexcept
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].name.view() == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace orvale

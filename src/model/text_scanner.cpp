@@ -1,0 +1,134 @@
+#include "model/text_scanner.h"
+
+namespace orvale {
+
+namespace {
+
+bool isLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
+
+std::size_t skipBlanks(std::string_view s, std::size_t i) noexcept
+{
+    while (i < s.size() && isBlank(s[i])) ++i;
+    return i;
+}
+
+std::size_t skipWord(std::string_view s, std::size_t i) noexcept
+{
+    while (i < s.size() && !isBlank(s[i])) ++i;
+    return i;
+}
+
+// Takes the word at or after position i (blanks skipped first), if any.
+std::optional<std::string_view> wordAt(std::string_view s, std::size_t i) noexcept
+{
+    i = skipBlanks(s, i);
+    const std::size_t end = skipWord(s, i);
+    if (end == i) return std::nullopt;
+    return s.substr(i, end - i);
+}
+
+}  // namespace
+
+void TextScanner::readRaw(std::string& line)
+{
+    line.clear();
+    lineCut_ = false;
+    lineNumber_ = currentLine_;
+    const std::size_t start = pos_;
+    while (pos_ < bytes_.size() && !isLineEnd(bytes_[pos_])) ++pos_;
+    std::string_view raw = bytes_.substr(start, pos_ - start);
+    const std::size_t nul = raw.find('\0');
+    if (nul != std::string_view::npos) raw = raw.substr(0, nul);
+    if (raw.size() > kLineCapacity) {
+        raw = raw.substr(0, kLineCapacity);
+        lineCut_ = true;
+    }
+    line.assign(raw);
+    if (pos_ >= bytes_.size()) endMet_ = true;
+}
+
+void TextScanner::skipLineBreaksAndIndent()
+{
+    while (pos_ < bytes_.size()) {
+        const char c = bytes_[pos_];
+        if (c == '\n') {
+            ++currentLine_;
+        } else if (c == '\r') {
+            if (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n') ++currentLine_;
+        } else if (c != ' ' && c != '\t') {
+            return;
+        }
+        ++pos_;
+    }
+    endMet_ = true;
+}
+
+bool TextScanner::readLine(std::string& line)
+{
+    if (endMet_) return false;
+    for (;;) {
+        readRaw(line);
+        skipLineBreaksAndIndent();
+        const std::size_t semicolon = line.find(';');
+        if (semicolon == std::string::npos) return true;
+        line.resize(semicolon);
+        if (semicolon != 0) return true;
+        if (endMet_) return false;
+    }
+}
+
+void trimTrailingBlanks(std::string& text) noexcept
+{
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+std::string_view trimTrailingBlanks(std::string_view text) noexcept
+{
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::string_view> secondWord(std::string_view line) noexcept
+{
+    const std::size_t afterFirst = skipWord(line, skipBlanks(line, 0));
+    if (afterFirst == skipBlanks(line, 0)) return std::nullopt;
+    return wordAt(line, afterFirst);
+}
+
+std::optional<std::string_view> restAfterWords(std::string_view line, int words) noexcept
+{
+    std::size_t i = 0;
+    for (int w = 0; w < words; ++w) {
+        i = skipBlanks(line, i);
+        const std::size_t end = skipWord(line, i);
+        if (end == i) return std::nullopt;
+        i = end;
+    }
+    i = skipBlanks(line, i);
+    std::size_t end = i;
+    while (end < line.size() && !isLineEnd(line[end])) ++end;
+    if (end == i) return std::nullopt;
+    return line.substr(i, end - i);
+}
+
+std::optional<std::string_view> keywordWord(std::string_view line, std::string_view keyword) noexcept
+{
+    if (line.substr(0, keyword.size()) != keyword) return std::nullopt;
+    return wordAt(line, keyword.size());
+}
+
+std::optional<std::string_view> keywordRest(std::string_view line, std::string_view keyword) noexcept
+{
+    if (line.substr(0, keyword.size()) != keyword) return std::nullopt;
+    const std::size_t i = skipBlanks(line, keyword.size());
+    if (i >= line.size()) return std::nullopt;
+    return line.substr(i);
+}
+
+std::optional<std::string_view> prefixWord(std::string_view text, std::string_view prefix) noexcept
+{
+    if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
+    return wordAt(text, prefix.size());
+}
+
+}  // namespace orvale

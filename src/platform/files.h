@@ -1,0 +1,63 @@
+// Whole-file reading and safe whole-file writing. Every path goes through
+// resolvePath first, so the game's spelling of paths works on every system.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvale::platform {
+
+// The file's bytes, read whole without line-end translation; nothing when it
+// cannot be opened (missing, a folder, unreadable, path too long).
+[[nodiscard]] std::optional<std::string> readFile(std::string_view path);
+
+enum class WriteStatus {
+    Ok,
+    OpenFailed,     // the new file could not be created beside the old one
+    WriteFailed,    // a write or the close of the new file failed
+    ReplaceFailed,  // the old file could not be replaced (or backed up)
+};
+
+struct ReplaceOptions {
+    // Keep the file being replaced as `path` + ".bak" (replacing an older one).
+    bool keepBackup = false;
+};
+
+// Writes `bytes` to a new file beside `path`, checks every write and the
+// close, and only then puts it in the place of `path`. On any failure the
+// file at `path` is exactly as it was and the new file is removed.
+WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOptions options = {});
+
+// Appends `bytes` to the end of `path`, creating it when missing, with the
+// same guarantee: on failure the file is exactly as it was.
+WriteStatus appendToFile(std::string_view path, std::string_view bytes);
+
+[[nodiscard]] bool fileExists(std::string_view path);
+[[nodiscard]] bool isDirectory(std::string_view path);
+// Names of the entries of a folder (no "." or ".."); empty when it cannot be read.
+[[nodiscard]] std::vector<std::string> listDirectory(std::string_view path);
+
+// Text-mode access to the one-line settings file: on Windows a CR LF arrives
+// as LF. At most `maxChars` characters of the first line are read; a line end,
+// if present, stays in the text.
+[[nodiscard]] std::optional<std::string> readTextLine(std::string_view path, std::size_t maxChars);
+bool writeTextFile(std::string_view path, std::string_view text);
+
+// Fault injection for tests: makes the file layer fail at a chosen step.
+// Counting starts when a plan is set; steps are counted across all writes.
+struct FaultPlan {
+    int failWrite = 0;         // fail the k-th low-level write (1-based); 0: never
+    bool failClose = false;    // fail the close of every new file
+    bool failReplace = false;  // fail the final step that puts a new file in place
+    bool failBackup = false;   // fail keeping the .bak copy
+    bool failOpen = false;     // fail creating every new file
+};
+void setFaultPlan(const FaultPlan& plan);
+void clearFaultPlan();
+// Number of low-level writes performed since the plan was last set.
+[[nodiscard]] int writesSinceFaultPlan();
+
+}  // namespace orvale::platform

@@ -1,0 +1,99 @@
+#include "workspace/list_pair.h"
+
+#include <algorithm>
+
+namespace orvale {
+
+namespace {
+unsigned char foldCase(char c) noexcept
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+bool lessIgnoringCase(const std::string& a, const std::string& b) noexcept { return compareIgnoringCase(a, b) < 0; }
+}  // namespace
+
+int compareIgnoringCase(std::string_view a, std::string_view b) noexcept
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = foldCase(a[i]);
+        const unsigned char y = foldCase(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+int TextList::add(std::string text)
+{
+    ++revision_;
+    std::size_t at = entries_.size();
+    if (sorted_)
+        at = static_cast<std::size_t>(
+            std::upper_bound(entries_.begin(), entries_.end(), text, lessIgnoringCase) - entries_.begin());
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+    const int index = static_cast<int>(at);
+    if (selected_ >= index) ++selected_;
+    return index;
+}
+
+void TextList::assign(std::vector<std::string> texts)
+{
+    ++revision_;
+    entries_ = std::move(texts);
+    if (sorted_) std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
+    selected_ = -1;
+}
+
+void TextList::removeAt(int index)
+{
+    if (index < 0 || index >= count()) return;
+    ++revision_;
+    entries_.erase(entries_.begin() + index);
+    if (selected_ == index)
+        selected_ = -1;
+    else if (selected_ > index)
+        --selected_;
+}
+
+void TextList::clear()
+{
+    ++revision_;
+    entries_.clear();
+    selected_ = -1;
+}
+
+int TextList::find(std::string_view text) const noexcept
+{
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+void TextList::select(int index) noexcept { selected_ = (index >= 0 && index < count()) ? index : -1; }
+
+void ListPair::MoveToCurrent(bool remove)
+{
+    const int from = available.selected();
+    if (from < 0) return;
+    const std::string text = available.text(from);
+    if (remove && current.find(text) >= 0) return;
+    const int keepCurrent = current.selected();
+    current.add(text);
+    current.select(keepCurrent);
+    if (remove) available.removeAt(from);
+    available.select(std::min(from, available.count() - 1));
+}
+
+void ListPair::MoveBack()
+{
+    const int from = current.selected();
+    if (from < 0) return;
+    available.add(current.text(from));
+    current.removeAt(from);
+    current.select(std::min(from, current.count() - 1));
+}
+
+}  // namespace orvale

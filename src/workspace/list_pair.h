@@ -1,0 +1,79 @@
+// The list controls of the editing panel as plain data, and the
+// Available/Current pair behind every "Current:" and "Available:" list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvale {
+
+// Orders texts as the platform's sorted lists do: letters compared without
+// regard to case, byte by byte otherwise.
+[[nodiscard]] int compareIgnoringCase(std::string_view a, std::string_view b) noexcept;
+
+// One list control: its entries, kept sorted (without regard to case) or in
+// insertion order, with one selected entry or none. An entry's text is its
+// identity. Selecting from the logic never runs any procedure.
+class TextList {
+public:
+    explicit TextList(bool sorted = false) : sorted_(sorted) {}
+
+    [[nodiscard]] bool sorted() const noexcept { return sorted_; }
+    [[nodiscard]] int count() const noexcept { return static_cast<int>(entries_.size()); }
+    [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+    [[nodiscard]] const std::string& text(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    [[nodiscard]] const std::vector<std::string>& entries() const noexcept { return entries_; }
+
+    // Adds at the sorted place (after entries that compare equal) or at the
+    // end; yields the new entry's index. The selection keeps its entry.
+    int add(std::string text);
+    // Replaces every entry at once; a sorted list is sorted with one stable
+    // sort, giving the same order as adding the texts one by one. No selection.
+    void assign(std::vector<std::string> texts);
+    void removeAt(int index);
+    void clear();
+
+    // Index of the first entry whose text equals `text` byte for byte, or -1.
+    [[nodiscard]] int find(std::string_view text) const noexcept;
+
+    [[nodiscard]] int selected() const noexcept { return selected_; }
+    [[nodiscard]] bool hasSelection() const noexcept { return selected_ >= 0; }
+    [[nodiscard]] const std::string* selectedText() const
+    {
+        return selected_ >= 0 ? &entries_[static_cast<std::size_t>(selected_)] : nullptr;
+    }
+    // Selects entry `index`; an index outside the list clears the selection.
+    void select(int index) noexcept;
+
+    // Bumped by every change of the entries (not of the selection), so a
+    // window can tell whether it must refill its control.
+    [[nodiscard]] std::uint64_t revision() const noexcept { return revision_; }
+
+private:
+    bool sorted_;
+    std::vector<std::string> entries_;
+    int selected_ = -1;
+    std::uint64_t revision_ = 0;
+};
+
+// Available stays sorted by itself; Current keeps insertion order.
+struct ListPair {
+    TextList available{true};
+    TextList current{false};
+
+    // Adds the selected Available text to the end of Current; with `remove`,
+    // refuses a text Current already holds and takes the entry out of Available.
+    void MoveToCurrent(bool remove);
+    // Returns the selected Current text to its sorted place in Available.
+    void MoveBack();
+
+    void clear()
+    {
+        available.clear();
+        current.clear();
+    }
+};
+
+}  // namespace orvale
