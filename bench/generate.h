@@ -1,0 +1,16 @@
+// Generated definitions files of any size, for the benchmarks.
+#pragma once
+
+#include <string>
+
+#include "model/records.h"
+
+namespace orvale::bench {
+
+// `count` ancillaries named anc_0 .. anc_{count-1}, each with two effects, an
+// exclusion, cultures, description keys and a trigger with three conditions.
+RecordList generateRecords(int count);
+// The same records as a definitions file in the game's layout.
+std::string generateDefinitionsFile(int count);
+
+}  // namespace orvale::bench
