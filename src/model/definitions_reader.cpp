@@ -29,6 +29,9 @@ public:
         while (scanner_.readLine(line)) {
             noteLineCut();
             if (!topLevel(line)) {
+                // An empty line that nothing follows (an empty file) hides nothing.
+                std::string next;
+                if (line.empty() && !TextScanner(scanner_).readLine(next)) break;
                 report_.stoppedEarly = true;
                 report_.stopLine = scanner_.lineNumber();
                 report_.stopText = line;

@@ -87,6 +87,11 @@ public:
 
     friend bool operator==(const FixedText& a, const FixedText& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const FixedText& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const FixedText& a, const std::string& b) noexcept { return a.view() == b; }
+    friend bool operator==(const FixedText& a, const char* b) noexcept
+    {
+        return a.view() == std::string_view(b ? b : "");
+    }
 
 private:
     // Only buf_[0..len_] is meaningful; the tail is never read.

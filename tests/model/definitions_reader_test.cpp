@@ -1,1 +1,279 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/definitions_reader.h"
+
+namespace orvale {
+namespace {
+
+struct Read {
+    RecordList records;
+    ReadReport report;
+    std::vector<std::string> messages;
+};
+
+Read read(std::string_view text)
+{
+    Read r;
+    r.report = readDefinitions(text, r.records, [&](std::string_view m) { r.messages.emplace_back(m); });
+    return r;
+}
+
+std::vector<std::string> names(const RecordList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& r : list) out.push_back(r.name.str());
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(DefinitionsReader, ReadsEveryFieldOfADefinitionAndItsTrigger)
+{
+    const Read r = read(
+        "; header comment\r\n"
+        "Ancillary scribe\r\n"
+        "    Image scribe_ancillary.tga\r\n"
+        "    Unique\r\n"
+        "    ExcludedAncillaries poet, bard\r\n"
+        "    ExcludeCultures greek, roman\r\n"
+        "    Description scribe_desc\r\n"
+        "    EffectsDescription scribe_effects_desc\r\n"
+        "    Effect Influence  1 ; comment after\r\n"
+        "    Effect Command -2\r\n"
+        "\r\n"
+        "Trigger trigger_scribe\r\n"
+        "    WhenToTest CharacterTurnEnd\r\n"
+        "    Condition EndedInSettlement\r\n"
+        "          and not IsGeneral\r\n"
+        "          and  Trait Smart >= 1 \r\n"
+        "    AcquireAncillary scribe  chance  10\r\n");
+    ASSERT_EQ(r.records.count(), 1);
+    const AncillaryRecord& a = r.records[0];
+    EXPECT_EQ(a.name, "scribe");
+    EXPECT_EQ(a.image, "scribe_ancillary.tga");
+    EXPECT_EQ(a.unique, 1);
+    EXPECT_EQ(a.excludedAncillaries, "poet, bard");
+    EXPECT_EQ(a.excludeCultures, "greek, roman");
+    EXPECT_EQ(a.description, "scribe_desc");
+    EXPECT_EQ(a.effectsDescription, "scribe_effects_desc");
+    EXPECT_EQ(a.effects, "Influence  1/Command -2/");
+    EXPECT_EQ(a.trigger.name, "trigger_scribe");
+    EXPECT_EQ(a.trigger.whenToTest, "CharacterTurnEnd");
+    EXPECT_EQ(a.trigger.conditionCount(), 3);
+    EXPECT_EQ(a.trigger.condition(0), "EndedInSettlement");
+    EXPECT_EQ(a.trigger.condition(1), "not IsGeneral");
+    EXPECT_EQ(a.trigger.condition(2), " Trait Smart >= 1 ");
+    EXPECT_EQ(a.trigger.chance, "10");
+    EXPECT_FALSE(r.report.stoppedEarly);
+    EXPECT_TRUE(r.messages.empty());
+    ASSERT_EQ(r.report.triggers.size(), 1u);
+    EXPECT_TRUE(r.report.triggers[0].attached);
+    EXPECT_TRUE(r.report.triggers[0].complete);
+    EXPECT_EQ(r.report.triggers[0].line, 12u);
+    EXPECT_EQ(r.report.ancillaryLines, (std::vector<std::size_t>{2}));
+}
+
+struct GrammarCase {
+    const char* what;
+    std::string text;
+    Names expectedNames;
+    bool stopped;
+    std::size_t stopLine;
+};
+
+class Grammar : public testing::TestWithParam<GrammarCase> {};
+
+TEST_P(Grammar, TakesInWhatTheGrammarAllows)
+{
+    const GrammarCase& c = GetParam();
+    const Read r = read(c.text);
+    EXPECT_EQ(names(r.records), c.expectedNames) << c.what;
+    EXPECT_EQ(r.report.stoppedEarly, c.stopped) << c.what;
+    if (c.stopped) {
+        EXPECT_EQ(r.report.stopLine, c.stopLine) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grammar,
+    testing::Values(
+        GrammarCase{"empty file", "", {}, false, 0},
+        GrammarCase{"only comments", ";a\r\n;b\r\n", {}, false, 0},
+        GrammarCase{"first line empty", "\r\nAncillary a\r\n", {}, true, 1},
+        GrammarCase{"tab instead of space ends the reading", "Ancillary a\r\nImage\tx.tga\r\nAncillary b\r\n", {"a"}, true, 2},
+        GrammarCase{"Unique followed by a blank", "Ancillary a\r\nUnique \r\nAncillary b\r\n", {"a"}, true, 2},
+        GrammarCase{"Unique, blank, comment", "Ancillary a\r\nUnique ;x\r\nAncillary b\r\n", {"a"}, true, 2},
+        GrammarCase{"Unique directly before a comment", "Ancillary a\r\nUnique;x\r\nAncillary b\r\n", {"a", "b"}, false, 0},
+        GrammarCase{"AcquireAncillary outside a block starts a record",
+                    "Ancillary a\r\nAcquireAncillary a chance 5\r\n", {"a", ""}, false, 0},
+        GrammarCase{"ExcludedAncillaries is no Ancillary line",
+                    "Ancillary a\r\nExcludedAncillaries b\r\n", {"a"}, false, 0},
+        GrammarCase{"a Trigger line with a tab is recognised",
+                    "Ancillary a\r\nTrigger\ttrigger_a\r\nAcquireAncillary a chance 1\r\nAncillary b\r\n", {"a", "b"},
+                    false, 0},
+        GrammarCase{"an unknown line stops reading, triggers included",
+                    "Ancillary a\r\nType agent\r\nAncillary b\r\nTrigger trigger_a\r\n", {"a"}, true, 2}));
+
+TEST(DefinitionsReader, TheStopReportNamesLineAndText)
+{
+    const Read r = read("Ancillary a\r\n\r\n;c\r\n    Type spy ;c\r\nAncillary b\r\n");
+    EXPECT_TRUE(r.report.stoppedEarly);
+    EXPECT_EQ(r.report.stopLine, 4u);
+    EXPECT_EQ(r.report.stopText, "Type spy ");
+}
+
+TEST(DefinitionsReader, EffectsDescriptionIsNotTakenForDescription)
+{
+    const Read r = read("Ancillary a\r\nEffectsDescription a_fx\r\nDescription a_desc\r\n");
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_EQ(r.records[0].effectsDescription, "a_fx");
+    EXPECT_EQ(r.records[0].description, "a_desc");
+}
+
+TEST(DefinitionsReader, EffectEntries)
+{
+    const Read r = read(
+        "Ancillary a\r\n"
+        "Effect Influence  1 \r\n"
+        "Effect \r\n"  // "Effect " alone: an empty entry
+        "Effect Command 2 ;c\r\n"
+        "xEffect Farming 1\r\n");  // contains "Effect " but does not begin with it
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_EQ(r.records[0].effects, "Influence  1//Command 2//");
+}
+
+TEST(DefinitionsReader, TriggerBlocks)
+{
+    struct Case {
+        const char* what;
+        std::string triggers;
+        std::string whenToTest, chance;
+        std::vector<std::string> conditions;
+        std::vector<std::string> messages;
+    };
+    const std::string defs = "Ancillary a\r\n\r\nAncillary b\r\n\r\n";
+    const std::vector<Case> cases = {
+        {"the second trigger of one ancillary wins",
+         "Trigger trigger_a\r\nWhenToTest E1\r\nCondition C1\r\nAcquireAncillary a chance 1\r\n"
+         "Trigger trigger_a\r\nWhenToTest E2\r\nCondition C2\r\nAcquireAncillary a chance 2\r\n",
+         "E2", "2", {"C2"}, {}},
+        {"a second Condition line overwrites slot 0",
+         "Trigger trigger_a\r\nCondition C1\r\nand D1\r\nCondition C2\r\nAcquireAncillary a chance 3\r\n", "", "3",
+         {"C2", "D1"}, {}},
+        {"Condition followed by nothing leaves slot 0 empty",
+         "Trigger trigger_a\r\nCondition\r\nand D1\r\nAcquireAncillary a chance 3\r\n", "", "3", {}, {}},
+        {"a block without AcquireAncillary swallows the next trigger",
+         "Trigger trigger_a\r\nWhenToTest E1\r\nCondition C1\r\n"
+         "Trigger trigger_b\r\nWhenToTest E2\r\nand D2\r\nAcquireAncillary b chance 7\r\n",
+         "E2", "7", {"C1", "D2"}, {}},
+        {"unknown lines inside a block are passed over",
+         "Trigger trigger_a\r\nWhenToTest E1\r\nsomething odd\r\nAcquireAncillary a chance 4\r\n", "E1", "4", {}, {}},
+        {"a trigger of an unknown ancillary is dropped with a message",
+         "Trigger trigger_zz\r\nWhenToTest E\r\nAcquireAncillary zz chance 1\r\n", "", "", {}, {"could not find"}},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(defs + c.triggers);
+        ASSERT_EQ(r.records.count(), 2) << c.what;
+        const TriggerRecord& t = r.records[0].trigger;
+        EXPECT_EQ(t.whenToTest, c.whenToTest) << c.what;
+        EXPECT_EQ(t.chance, c.chance) << c.what;
+        std::vector<std::string> conditions;
+        for (int i = 0; i < t.conditionCount(); ++i) conditions.emplace_back(t.condition(i));
+        EXPECT_EQ(conditions, c.conditions) << c.what;
+        EXPECT_EQ(r.messages, c.messages) << c.what;
+        EXPECT_FALSE(r.report.stoppedEarly) << c.what;
+    }
+}
+
+TEST(DefinitionsReader, TriggerBeforeItsAncillaryIsDroppedAndReported)
+{
+    const Read r = read(
+        "Trigger trigger_a\r\nWhenToTest E\r\nAcquireAncillary a chance 1\r\n"
+        "Ancillary a\r\n"
+        "Trigger trigger_b\r\nAcquireAncillary b chance 1\r\n");
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_TRUE(r.records[0].trigger.name.empty());
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"could not find", "could not find"}));
+    ASSERT_EQ(r.report.triggers.size(), 2u);
+    EXPECT_EQ(r.report.droppedTriggerCount(), 2u);
+    EXPECT_EQ(r.report.triggers[0].name, "trigger_a");
+    EXPECT_EQ(r.report.triggers[0].line, 1u);
+    EXPECT_EQ(r.report.triggers[1].name, "trigger_b");
+    EXPECT_EQ(r.report.triggers[1].line, 5u);
+}
+
+TEST(DefinitionsReader, ATriggerWithoutAcquireAncillaryIsReportedIncomplete)
+{
+    const Read r = read("Ancillary a\r\nTrigger trigger_a\r\nWhenToTest E\r\n");
+    ASSERT_EQ(r.report.triggers.size(), 1u);
+    EXPECT_TRUE(r.report.triggers[0].attached);
+    EXPECT_FALSE(r.report.triggers[0].complete);
+}
+
+TEST(DefinitionsReader, DefinitionLinesBeforeTheFirstAncillaryAreOnlyReported)
+{
+    const Read r = read("Image x.tga\r\nEffect Influence 1\r\nUnique\r\nAncillary a\r\n");
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_TRUE(r.records[0].image.empty());
+    EXPECT_TRUE(r.records[0].effects.empty());
+    EXPECT_EQ(r.report.orphanLines, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+TEST(DefinitionsReader, TextsLongerThanTheirFieldsAreCutAndCounted)
+{
+    const std::string longName(80, 'n');
+    const std::string longRest(200, 'r');
+    std::string text = "Ancillary " + longName + "\r\nDescription " + longRest + "\r\n";
+    for (int i = 0; i < 40; ++i) text += "Effect Influence  " + std::to_string(i) + "\r\n";
+    const Read r = read(text);
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_EQ(r.records[0].name.view(), longName.substr(0, 63));
+    EXPECT_EQ(r.records[0].description.view(), longRest);  // 200 fits 255
+    EXPECT_EQ(r.records[0].effects.size(), 255u);
+    EXPECT_GE(r.report.cutCount(), 2u);
+    EXPECT_EQ(r.report.cutLines.front(), 1u);
+}
+
+TEST(DefinitionsReader, ConditionsBeyondTheFifteenthAreNotStored)
+{
+    std::string text = "Ancillary a\r\nTrigger trigger_a\r\nCondition C0\r\n";
+    for (int i = 1; i < 10000; ++i) text += "and C" + std::to_string(i) + "\r\n";
+    text += "AcquireAncillary a chance 1\r\n";
+    const Read r = read(text);
+    ASSERT_EQ(r.records.count(), 1);
+    const TriggerRecord& t = r.records[0].trigger;
+    EXPECT_EQ(t.conditionCount(), 15);
+    EXPECT_EQ(t.condition(14), "C14");
+    EXPECT_TRUE(t.condition(15).empty());
+    EXPECT_EQ(r.report.droppedConditions, 10000u - 15u);
+    EXPECT_EQ(t.chance, "1");
+}
+
+TEST(DefinitionsReader, BadInputNeverCrashes)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
+    const std::vector<std::string> inputs = {
+        std::string(1 << 20, 'A'),
+        "Ancillary " + std::string(1 << 20, 'x'),
+        std::string(64, '\0'),
+        "Ancillary a\r\n" + std::string("\0\0Effect \0", 9),
+        binary,
+        "Trigger",
+        "Trigger trigger_",
+        "Ancillary a\r\nTrigger trigger_a\r\nand",
+    };
+    for (const auto& input : inputs) {
+        const Read r = read(input);
+        for (const auto& rec : r.records) {
+            EXPECT_LE(rec.name.size(), 63u);
+            EXPECT_LE(rec.trigger.conditionCount(), 15);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvale

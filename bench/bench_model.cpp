@@ -1,0 +1,118 @@
+// Reading and writing the definitions file, against the floor of merely
+// splitting the same bytes into lines and of writing the same number of bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "generate.h"
+#include "model/definitions_reader.h"
+#include "model/definitions_writer.h"
+
+namespace {
+
+using namespace orvale;
+
+const std::string& fileOf(int count)
+{
+    static std::map<int, std::string> files;
+    auto it = files.find(count);
+    if (it == files.end()) it = files.emplace(count, bench::generateDefinitionsFile(count)).first;
+    return it->second;
+}
+
+// The floor of reading: every byte looked at once, lines found and copied out.
+void BM_SplitLines(benchmark::State& state)
+{
+    const std::string& bytes = fileOf(static_cast<int>(state.range(0)));
+    std::string line;
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                line.assign(bytes, start, i - start);
+                benchmark::DoNotOptimize(line.data());
+                ++lines;
+                start = i + 1;
+            }
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_ReadDefinitions(benchmark::State& state)
+{
+    const std::string& bytes = fileOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RecordList records;
+        auto report = readDefinitions(bytes, records);
+        benchmark::DoNotOptimize(records.count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The floor of writing: the same number of bytes appended to a text in
+// pieces the size of a typical line.
+void BM_WriteBytes(benchmark::State& state)
+{
+    const std::string& bytes = fileOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string out;
+        out.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); i += 32) out.append(bytes, i, 32);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_WriteDefinitions(benchmark::State& state)
+{
+    const RecordList records = bench::generateRecords(static_cast<int>(state.range(0)));
+    const platform::LocalTime time;
+    for (auto _ : state) {
+        std::string out = writeDefinitions(records, time);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+BENCHMARK(BM_SplitLines)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDefinitions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDefinitions)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Prints the ratios the targets are stated in, from the runs above.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* a, const char* b) { return times_[a] / times_[b]; };
+        std::printf("\nread 10k / split lines 10k      = %.2f (target <= 3)\n",
+                    ratio("BM_ReadDefinitions/10000", "BM_SplitLines/10000"));
+        std::printf("write 10k / write bytes 10k     = %.2f (target <= 2)\n",
+                    ratio("BM_WriteDefinitions/10000", "BM_WriteBytes/10000"));
+        std::printf("read 100k / read 10k            = %.2f (target <= 12)\n",
+                    ratio("BM_ReadDefinitions/100000", "BM_ReadDefinitions/10000"));
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
