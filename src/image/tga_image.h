@@ -1,0 +1,72 @@
+// Decoding of the TGA pictures the game uses for its ancillaries:
+// uncompressed and run-length pictures, true-colour at 24 or 32 bits and
+// colour-mapped at 8 bits with a colour map of 256 entries of 24 bits.
+// The decoded pixels are held top row first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace orvale {
+
+// The result of a load. The values are distinct bits.
+enum class TgaResult : unsigned {
+    Ok = 1,            // the picture is decoded into pixels()
+    OpenFailed = 2,    // the file cannot be opened for reading
+    OutOfMemory = 4,   // a block cannot be allocated
+    BadData = 8,       // the header or the file's length contradicts the picture
+    Unsupported = 64,  // the picture uses a part of the format we do not read
+};
+
+[[nodiscard]] const char* toString(TgaResult result) noexcept;
+
+class TgaImage {
+public:
+    static constexpr std::size_t kHeaderSize = 18;
+    static constexpr std::size_t kPaletteSize = 768;  // 256 entries of 3 bytes
+
+    TgaImage() = default;
+
+    // Reads the file at `path` (the game's spelling) with one read and decodes it.
+    TgaResult load(std::string_view path);
+    // Decodes a whole file held in memory; load() uses it for the file's bytes.
+    TgaResult loadFromMemory(std::span<const std::uint8_t> bytes);
+    TgaResult loadFromMemory(std::string_view bytes);
+
+    // Only meaningful after a load that returned Ok.
+    [[nodiscard]] int width() const noexcept { return width_; }
+    [[nodiscard]] int height() const noexcept { return height_; }
+    [[nodiscard]] int depth() const noexcept { return depth_; }
+    [[nodiscard]] int imageType() const noexcept { return imageType_; }
+    // Bytes of pixel data: depth / 8 x width x height.
+    [[nodiscard]] std::uint32_t dataSize() const noexcept { return dataSize_; }
+    // Rows from the top row down. True-colour pixels read red, green, blue
+    // (and alpha at 32 bits); colour-mapped pixels are palette indices.
+    [[nodiscard]] std::span<const std::uint8_t> pixels() const noexcept { return pixels_; }
+    // Colour-mapped pictures: 256 entries of red, green, blue. Empty otherwise.
+    [[nodiscard]] std::span<const std::uint8_t> palette() const noexcept { return palette_; }
+
+    // Exchanges the first and third byte of every pixel. Does nothing for
+    // pixels of fewer than three bytes.
+    void swapRedBlue() noexcept;
+
+private:
+    TgaResult decode(std::span<const std::uint8_t> file);
+    TgaResult decodeRunLength(std::span<const std::uint8_t> file, std::size_t dataStart);
+    void readPalette(std::span<const std::uint8_t> file, std::size_t mapStart);
+    void flipRows() noexcept;
+    void release() noexcept;
+
+    std::int16_t width_ = 0;
+    std::int16_t height_ = 0;
+    std::uint16_t depth_ = 0;
+    std::int8_t imageType_ = 0;
+    std::uint32_t dataSize_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> palette_;
+};
+
+}  // namespace orvale
