@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/definitions_writer.h"
+#include "triggers/trigger_editor.h"
+
+namespace orvale {
+namespace {
+
+class RecordingWindow : public WindowServices {
+public:
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view) override { return false; }
+    void repaintPreview() override {}
+    std::optional<std::string> chooseFolder(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
+    std::vector<std::string> messages;
+};
+
+AncillaryRecord ancillary(const char* name, const char* event, std::vector<std::string> conditions,
+                          const char* chance = "10")
+{
+    AncillaryRecord r;
+    r.name = name;
+    r.image = "scribe.tga";
+    r.trigger.name = std::string("trigger_") + name;
+    r.trigger.whenToTest = event;
+    r.trigger.chance = chance;
+    for (const std::string& c : conditions) r.trigger.appendCondition(c);
+    return r;
+}
+
+std::vector<std::string> conditionsOf(const TriggerRecord& trigger)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < trigger.conditionCount(); ++i) out.emplace_back(trigger.condition(i));
+    return out;
+}
+
+class TriggerEditorTest : public ::testing::Test {
+protected:
+    TriggerEditorTest()
+    {
+        records.append(ancillary("Bard", "CharacterTurnStart", {"IsGeneral", "Attribute Command >= 3"}));
+        records.append(ancillary("Scribe", "CharacterTurnEnd", {"EndedInSettlement", "not IsGeneral", "Trait Bug = 1"}));
+        records.append(ancillary("Mute", "CharacterTurnEnd", {}, "5"));
+    }
+
+    // Opens the editor on the working copy of `name`, as "Edit Trigger" does.
+    TriggerEditor& open(const char* name)
+    {
+        workingCopy = records[records.findByName(name)];
+        editor = std::make_unique<TriggerEditor>(workingCopy, events, records, window);
+        editor->initialise();
+        return *editor;
+    }
+    // The user picks entry `index` of "Used Conditions:".
+    void selectUsed(int index)
+    {
+        editor->conditions.current.select(index);
+        editor->storeAndShowSelection();
+    }
+    void ok()
+    {
+        ASSERT_TRUE(editor->accept());
+        acceptTriggerEditor(*editor, workingCopy);
+    }
+    std::vector<std::string> used() const { return editor->conditions.current.entries(); }
+
+    RecordList records;
+    std::vector<std::string> events{"CharacterTurnStart", "PostBattle", "CharacterTurnEnd"};
+    RecordingWindow window;
+    AncillaryRecord workingCopy;
+    std::unique_ptr<TriggerEditor> editor;
+};
+
+TEST_F(TriggerEditorTest, OpeningShowsTheTriggerAndEveryLoadedConditionName)
+{
+    TriggerEditor& e = open("Scribe");
+    EXPECT_EQ(e.fullText, conditionsText(workingCopy.trigger));
+    EXPECT_EQ(e.chance, "10");
+    EXPECT_EQ(e.triggerName, "trigger_Scribe");
+    EXPECT_EQ(e.eventChoice.entries(),
+              (std::vector<std::string>{"CharacterTurnEnd", "CharacterTurnStart", "PostBattle"}));
+    ASSERT_TRUE(e.eventChoice.selectedText());
+    EXPECT_EQ(*e.eventChoice.selectedText(), "CharacterTurnEnd");
+    EXPECT_EQ(e.ConditionNames, (std::vector<std::string>{"IsGeneral", "Attribute", "EndedInSettlement", "Trait"}));
+    EXPECT_EQ(e.conditions.available.entries(),
+              (std::vector<std::string>{"Attribute", "EndedInSettlement", "IsGeneral", "Trait"}));
+    EXPECT_EQ(used(), (std::vector<std::string>{"EndedInSettlement", "IsGeneral", "Trait"}));
+    EXPECT_FALSE(e.conditions.current.hasSelection());
+    EXPECT_FALSE(e.notChecked);
+    EXPECT_EQ(e.expression, "");
+    EXPECT_EQ(e.pendingIndex, -1);
+}
+
+TEST_F(TriggerEditorTest, ATriggerWithoutConditionsIsOpenedAndAccepted)
+{
+    const AncillaryRecord before = records[2];
+    TriggerEditor& e = open("Mute");
+    EXPECT_EQ(e.fullText, "    Condition ");
+    EXPECT_TRUE(used().empty());
+    ok();
+    EXPECT_EQ(workingCopy, before);
+}
+
+TEST_F(TriggerEditorTest, SelectingAUsedEntryShowsItsNegationAndExpression)
+{
+    open("Scribe");
+    selectUsed(1);
+    EXPECT_TRUE(editor->notChecked);
+    EXPECT_EQ(editor->expression, "");
+    EXPECT_EQ(editor->pendingIndex, 1);
+    selectUsed(2);
+    EXPECT_FALSE(editor->notChecked);
+    EXPECT_EQ(editor->expression, " Bug = 1");
+    EXPECT_EQ(editor->pendingIndex, 2);
+    EXPECT_EQ(conditionsOf(editor->record.trigger), conditionsOf(workingCopy.trigger));  // stored unchanged
+}
+
+TEST_F(TriggerEditorTest, NotIsStoredWhenTheSelectionChanges)
+{
+    open("Scribe");
+    selectUsed(0);
+    editor->notChecked = true;
+    editor->expression = " x";
+    selectUsed(2);
+    EXPECT_EQ(editor->record.trigger.condition(0), "not EndedInSettlement x");
+    EXPECT_NE(editor->fullText.find("Condition not EndedInSettlement x\r\n"), std::string::npos);
+    ok();
+    EXPECT_EQ(workingCopy.trigger.condition(0), "not EndedInSettlement x");
+}
+
+TEST_F(TriggerEditorTest, ParseTextDropsTheNotShownBefore)
+{
+    open("Scribe");
+    selectUsed(0);
+    editor->notChecked = true;
+    editor->parseText();
+    EXPECT_EQ(editor->record.trigger.condition(0), "EndedInSettlement");
+    EXPECT_EQ(editor->conditions.current.selected(), 0);
+    EXPECT_EQ(editor->pendingIndex, 0);
+    EXPECT_FALSE(editor->notChecked);
+    ok();
+    EXPECT_EQ(workingCopy.trigger.condition(0), "EndedInSettlement");
+}
+
+TEST_F(TriggerEditorTest, TypedTextCountsOnOkOnlyWithoutAUsedSelection)
+{
+    const std::string typed = "Condition IsGeneral\r\nand Attribute Command >= 5";
+    open("Scribe");
+    editor->fullText = typed;
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), (std::vector<std::string>{"IsGeneral", "Attribute Command >= 5"}));
+
+    open("Scribe");
+    selectUsed(1);
+    editor->fullText = typed;
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), conditionsOf(records[1].trigger));
+}
+
+TEST_F(TriggerEditorTest, CancelLeavesTheWorkingCopyAsItWas)
+{
+    TriggerEditor& e = open("Scribe");
+    const AncillaryRecord before = workingCopy;
+    selectUsed(0);
+    e.notChecked = true;
+    e.conditions.available.select(0);
+    e.addCondition();
+    e.removeCondition();
+    e.fullText = "Condition Other";
+    e.parseText();
+    e.chance = "99";
+    e.eventChoice.select(2);
+    // Cancel: the dialog closes without acceptTriggerEditor.
+    editor.reset();
+    EXPECT_EQ(workingCopy, before);
+}
+
+TEST_F(TriggerEditorTest, FifteenConditionsAreTheLimit)
+{
+    std::vector<std::string> fourteen;
+    for (int i = 0; i < 14; ++i) fourteen.push_back("C" + std::to_string(i));
+    records.append(ancillary("Sage", "CharacterTurnEnd", fourteen));
+    TriggerEditor& e = open("Sage");
+    e.conditions.available.select(e.conditions.available.find("IsGeneral"));
+    e.addCondition();
+    EXPECT_EQ(e.record.trigger.conditionCount(), 15);
+    EXPECT_EQ(e.record.trigger.condition(14), "IsGeneral");
+    EXPECT_EQ(e.conditions.current.count(), 15);
+    EXPECT_EQ(e.conditions.current.selected(), 14);
+    EXPECT_TRUE(window.messages.empty());
+
+    const TriggerRecord full = e.record.trigger;
+    e.addCondition();
+    e.conditions.available.select(-1);
+    e.addCondition();  // the limit is checked before the selection
+    EXPECT_EQ(window.messages, (std::vector<std::string>(2, "Cannot add condition: limit exceeded!")));
+    EXPECT_EQ(e.record.trigger, full);
+    EXPECT_EQ(e.conditions.current.count(), 15);
+}
+
+TEST_F(TriggerEditorTest, AddStoresTheShownConditionAndShowsTheNewOne)
+{
+    TriggerEditor& e = open("Scribe");
+    selectUsed(2);
+    e.expression = " Bug = 2";
+    e.conditions.available.select(e.conditions.available.find("Attribute"));
+    e.addCondition();
+    EXPECT_EQ(conditionsOf(e.record.trigger),
+              (std::vector<std::string>{"EndedInSettlement", "not IsGeneral", "Trait Bug = 2", "Attribute"}));
+    EXPECT_EQ(used().back(), "Attribute");
+    EXPECT_EQ(e.conditions.available.find("Attribute"), 0);  // still available
+    EXPECT_EQ(e.pendingIndex, 3);
+    EXPECT_FALSE(e.notChecked);
+    EXPECT_EQ(e.expression, "");
+    EXPECT_EQ(e.fullText, conditionsText(e.record.trigger));
+    // Add without an available selection does nothing.
+    e.conditions.available.select(-1);
+    e.addCondition();
+    EXPECT_EQ(e.record.trigger.conditionCount(), 4);
+}
+
+TEST_F(TriggerEditorTest, RemoveDropsWhatWasShownForTheRemovedCondition)
+{
+    TriggerEditor& e = open("Scribe");
+    selectUsed(1);
+    e.notChecked = false;
+    e.removeCondition();
+    EXPECT_EQ(conditionsOf(e.record.trigger), (std::vector<std::string>{"EndedInSettlement", "Trait Bug = 1"}));
+    EXPECT_EQ(used(), (std::vector<std::string>{"EndedInSettlement", "Trait"}));
+    EXPECT_EQ(e.conditions.current.selected(), 1);
+    EXPECT_EQ(e.expression, " Bug = 1");
+    e.removeCondition();  // the last entry: the selection moves to the new last
+    EXPECT_EQ(e.conditions.current.selected(), 0);
+    e.removeCondition();
+    EXPECT_TRUE(used().empty());
+    EXPECT_EQ(e.fullText, "    Condition ");
+    e.removeCondition();  // nothing selected: nothing happens
+    ok();
+    EXPECT_EQ(workingCopy.trigger.conditionCount(), 0);
+}
+
+TEST_F(TriggerEditorTest, ParseText)
+{
+    TriggerEditor& e = open("Scribe");
+    e.fullText = "Condition IsGeneral\nand Trait Bug = 2\nand not Attribute Command >= 1";
+    e.parseText();
+    EXPECT_EQ(used(), (std::vector<std::string>{"IsGeneral", "Trait", "Attribute"}));
+    EXPECT_FALSE(e.conditions.current.hasSelection());
+    EXPECT_EQ(e.fullText, "Condition IsGeneral\nand Trait Bug = 2\nand not Attribute Command >= 1");  // as typed
+
+    e.fullText = "";
+    e.parseText();  // empty: nothing changes
+    EXPECT_EQ(e.record.trigger.conditionCount(), 3);
+    e.fullText = "  \r\n ";
+    e.parseText();  // blanks only: every condition goes
+    EXPECT_EQ(e.record.trigger.conditionCount(), 0);
+    EXPECT_TRUE(used().empty());
+}
+
+TEST_F(TriggerEditorTest, ParseTextShowsTheConditionNowAtTheShownPosition)
+{
+    TriggerEditor& e = open("Scribe");
+    selectUsed(2);
+    e.fullText = "Condition A\nand B";
+    e.parseText();
+    EXPECT_FALSE(e.conditions.current.hasSelection());  // no entry 2 any more
+    EXPECT_EQ(e.pendingIndex, -1);
+    EXPECT_EQ(e.fullText, "Condition A\nand B");
+    selectUsed(1);
+    e.fullText = "Condition A\nand C x";
+    e.parseText();
+    EXPECT_EQ(e.conditions.current.selected(), 1);
+    EXPECT_EQ(e.expression, " x");
+    EXPECT_EQ(e.fullText, conditionsText(e.record.trigger));
+}
+
+TEST_F(TriggerEditorTest, OkFoldsChanceEventAndFullText)
+{
+    TriggerEditor& e = open("Scribe");
+    e.chance = "12345678901234567890";
+    e.eventChoice.select(e.eventChoice.find("PostBattle"));
+    e.fullText = "";
+    ok();
+    EXPECT_EQ(workingCopy.trigger.chance, "123456789012345");
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "PostBattle");
+    EXPECT_EQ(workingCopy.trigger.conditionCount(), 0);
+    EXPECT_EQ(workingCopy.trigger.name, "trigger_Scribe");
+}
+
+TEST_F(TriggerEditorTest, OkWithoutAnEventKeepsTheTriggersEvent)
+{
+    records.append(ancillary("Cook", "GovernorBuildingCompleted", {}));
+    TriggerEditor& e = open("Cook");
+    EXPECT_FALSE(e.eventChoice.hasSelection());
+    ok();
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "GovernorBuildingCompleted");
+
+    events.push_back("");  // an ancillary without a trigger was loaded
+    open("Cook");
+    editor->eventChoice.select(editor->eventChoice.find(""));
+    ok();
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "GovernorBuildingCompleted");
+}
+
+TEST_F(TriggerEditorTest, OkKeepsFifteenLongConditions)
+{
+    std::vector<std::string> longOnes;
+    for (int i = 0; i < 15; ++i) longOnes.push_back("Trait" + std::to_string(i) + " " + std::string(63, 'v'));
+    records.append(ancillary("Sage", "CharacterTurnEnd", longOnes));
+    TriggerEditor& e = open("Sage");
+    ASSERT_GT(e.fullText.size(), TriggerEditor::kFullTextReadChars);
+    selectUsed(0);
+    ok();
+    EXPECT_EQ(workingCopy.trigger, records.back().trigger);
+
+    // Typed text is read up to 1023 characters.
+    open("Sage");
+    editor->fullText = "Condition A\n" + std::string(1100, 'w');
+    ok();
+    EXPECT_EQ(workingCopy.trigger.conditionCount(), 1);
+}
+
+TEST_F(TriggerEditorTest, NamesDifferingInCaseKeepTheirOwnEntries)
+{
+    records[0].trigger.setCondition(0, "isgeneral");  // met before Scribe's "IsGeneral"
+    TriggerEditor& e = open("Scribe");
+    EXPECT_EQ(used(), (std::vector<std::string>{"EndedInSettlement", "IsGeneral", "Trait"}));
+    selectUsed(1);
+    selectUsed(0);
+    EXPECT_EQ(e.record.trigger.condition(1), "not IsGeneral");
+}
+
+TEST_F(TriggerEditorTest, OnlyTheFirstRecordOfTheNameIsTheEditedOne)
+{
+    records.append(ancillary("Scribe", "CharacterTurnEnd", {"Duplicate"}));
+    TriggerEditor& e = open("Scribe");
+    EXPECT_EQ(used(), (std::vector<std::string>{"EndedInSettlement", "IsGeneral", "Trait"}));
+    EXPECT_GE(e.conditions.available.find("Duplicate"), 0);
+}
+
+TEST_F(TriggerEditorTest, AnAncillaryNotAmongTheRecordsListsItsOwnConditions)
+{
+    workingCopy = ancillary("Newcomer", "CharacterTurnEnd", {"IsGeneral", "Fresh"});
+    editor = std::make_unique<TriggerEditor>(workingCopy, events, records, window);
+    editor->initialise();
+    EXPECT_EQ(used(), (std::vector<std::string>{"IsGeneral", "Fresh"}));
+}
+
+TEST_F(TriggerEditorTest, EditsOfTheTriggerShowInTheListsWhenRebuilt)
+{
+    TriggerEditor& e = open("Mute");
+    e.conditions.available.select(e.conditions.available.find("Trait"));
+    e.addCondition();
+    e.rebuildConditionLists();
+    EXPECT_EQ(used(), (std::vector<std::string>{"Trait"}));
+}
+
+TEST(TriggerEditorOpening, NeedsASelectedAncillary)
+{
+    TextList ancillaries(true);
+    ancillaries.add("Scribe");
+    EXPECT_FALSE(canOpenTriggerEditor(ancillaries));
+    ancillaries.select(0);
+    EXPECT_TRUE(canOpenTriggerEditor(ancillaries));
+}
+
+TEST(TriggerEditorClosing, OkCopiesTheWholeTriggerAndNothingElse)
+{
+    RecordList records;
+    RecordingWindow window;
+    AncillaryRecord workingCopy = ancillary("Scribe", "CharacterTurnEnd", {"IsGeneral"});
+    TriggerEditor editor(workingCopy, {}, records, window);
+    editor.record.image = "other.tga";
+    editor.record.trigger.chance = "50";
+    editor.record.trigger.whenToTest = "PostBattle";
+    editor.record.trigger.name = "trigger_X";
+    acceptTriggerEditor(editor, workingCopy);
+    EXPECT_EQ(workingCopy.trigger, editor.record.trigger);
+    EXPECT_EQ(workingCopy.image, "scribe.tga");
+}
+
+}  // namespace
+}  // namespace orvale
