@@ -24,12 +24,14 @@ std::string_view wordAt(std::string_view text, std::size_t i) noexcept
     return text.substr(i, end - i);
 }
 
-// Length of the negation at the start of `condition` ("not", the space and
-// any further blanks) when a word follows it; 0 when it is not negated.
+// Length of the negation at the start of `condition` (any leading blanks,
+// "not", the space and any further blanks) when a word follows it; 0 when the
+// condition is not negated.
 std::size_t negationLength(std::string_view condition) noexcept
 {
-    if (condition.substr(0, kNegation.size()) != kNegation) return 0;
-    const std::size_t i = skipBlanks(condition, kNegation.size());
+    const std::size_t start = skipBlanks(condition, 0);
+    if (condition.substr(start, kNegation.size()) != kNegation) return 0;
+    const std::size_t i = skipBlanks(condition, start + kNegation.size());
     return i < condition.size() ? i : 0;
 }
 

@@ -28,14 +28,14 @@ inline constexpr std::size_t kConditionChars = 63;
 // an edit control does.
 void parseConditions(TriggerRecord& trigger, std::string_view fullText);
 
-// The condition's name: its first word, or, when the condition begins with
-// "not" and a space and a word follows them, that word. "not" alone, or
-// "not" glued to further letters ("notable"), is the name itself.
+// The condition's name: its first word, or, when that word is the negation
+// "not" followed by a space and further on by another word, that word.
+// "not" alone, or "not" glued to further letters ("notable"), is the name.
 [[nodiscard]] std::string conditionName(std::string_view condition);
 
-// True when the condition begins with "not", a space and (after any further
-// blanks) a word: the negation that conditionName skips. A "not " inside the
-// expression does not negate the condition.
+// True when the condition's first word is "not", followed by a space and
+// (after any further blanks) by another word: the negation that
+// conditionName skips. A "not " inside the expression does not negate it.
 [[nodiscard]] bool isNegated(std::string_view condition) noexcept;
 
 // The text after the first occurrence of `name` in the condition, searched

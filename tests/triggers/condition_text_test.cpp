@@ -125,6 +125,7 @@ const PartsCase kPartsCases[] = {
     {"Trait Trait = 1", "Trait", false, " Trait = 1", "Trait Trait = 1"},
     {"not   IsGeneral", "IsGeneral", true, "", "not IsGeneral"},  // one blank comes back
     {"  IsGeneral x", "IsGeneral", false, " x", "IsGeneral x"},
+    {" not  IsGeneral x", "IsGeneral", true, " x", "not IsGeneral x"},
     // "not" is a negation only as a word of its own followed by a space.
     {"notable x", "notable", false, " x", "notable x"},
     {"not\tIsGeneral", "not", false, "\tIsGeneral", "not\tIsGeneral"},
