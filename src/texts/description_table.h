@@ -1,0 +1,114 @@
+// The display-text file (data\text\export_ancillaries.txt) in memory: the
+// whole file as 16-bit code units, the three entries of one ancillary found
+// by plain search, and the rewrite that moves those three entries to the end.
+//
+// The file is never parsed into entries. An entry is a key in braces followed
+// by its text; its span, the stretch that goes when it is replaced, runs from
+// the "{" of its key up to (not including) the next "{" or the end of the text.
+//
+// Encoding. The table keeps every code unit of the file as it stands, so
+// characters beyond U+00FF (such as U+2026 and U+2019, or surrogate pairs)
+// survive a rewrite unchanged. 8-bit texts of the program (key names taken
+// from records, the placeholder entries of a new ancillary) become code units
+// by value: character c is code unit U+0000 + c, with no code page involved.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvale {
+
+// Path of the display-text file relative to the game folder.
+inline constexpr std::string_view kDescriptionsFileName = "data\\text\\export_ancillaries.txt";
+
+// How FindEntry reads the text after a key.
+enum class EntryKind {
+    NameEntry,  // key and text on one line ("{name} Display name")
+    TextEntry,  // key alone on its line, text on the next
+};
+
+// The three entries of one ancillary.
+enum class EntrySlot { Name = 0, Description = 1, Effects = 2 };
+
+struct FoundEntry {
+    bool found = false;
+    // NameEntry: the run of non-blank code units at the key (normally the key
+    // itself); TextEntry: "{" + key name + "}". Also set when not found.
+    std::u16string keyText;
+    // The entry's text: the rest of its line; nothing when the key is not in the file.
+    std::optional<std::u16string> text;
+};
+
+// The six values of the block that Rewrite appends, in the order they are
+// written. Keys are complete, with their braces.
+struct DescriptionFields {
+    std::u16string nameKey;
+    std::u16string nameText;
+    std::u16string descriptionKey;
+    std::u16string descriptionText;
+    std::u16string effectsKey;
+    std::u16string effectsText;
+
+    friend bool operator==(const DescriptionFields&, const DescriptionFields&) = default;
+};
+
+// 8-bit text as code units by value.
+[[nodiscard]] std::u16string widenByValue(std::string_view text);
+
+// Appends each character (by value) or code unit to `out` as one 16-bit
+// little-endian code unit: no byte-order mark, no terminator, line ends
+// untranslated.
+void WriteWideText(std::string& out, std::string_view text);
+void WriteWideText(std::string& out, std::u16string_view text);
+
+class DescriptionTable {
+public:
+    // Code units that Rewrite writes between the kept text and the new block:
+    // a line end, "¬" and fifteen "-", a line end and a blank line.
+    static const std::u16string& separator();
+
+    // Reads the file with platform::readFile. False when it cannot be read;
+    // the table is then left empty. An empty file loads as an empty text.
+    bool Load(std::string_view path);
+
+    // Decodes a whole file's bytes. When they begin with FF FE the rest is
+    // UTF-16LE, one code unit per byte pair, a last odd byte dropped.
+    // Otherwise every byte is one code unit by value. Nothing ends the text
+    // early: a U+0000 code unit is kept like any other.
+    void LoadFromBytes(std::string_view bytes);
+
+    // Searches the text for the first "{" + keyName + "}" (code units
+    // compared exactly; the key name's characters by value) and records where
+    // it was found for `slot`; a key that is not found clears the slot.
+    // Texts are not cut to any length here.
+    FoundEntry FindEntry(EntrySlot slot, std::string_view keyName, EntryKind kind);
+
+    // Writes, beside the file at `path`, FF FE, every code unit outside the
+    // spans of the found entries, the separator and the block of `fields`,
+    // then puts it in the place of the old file (platform::replaceFile). False
+    // when any step failed; the file is then exactly as it was.
+    bool Rewrite(std::string_view path, const DescriptionFields& fields) const;
+
+    // The bytes that Rewrite writes.
+    [[nodiscard]] std::string RewriteToBytes(const DescriptionFields& fields) const;
+
+    // The decoded text, and whether the file began with a byte-order mark.
+    [[nodiscard]] const std::u16string& text() const noexcept { return text_; }
+    [[nodiscard]] bool hadByteOrderMark() const noexcept { return hadByteOrderMark_; }
+    // Position of the "{" of the slot's key, when found.
+    [[nodiscard]] std::optional<std::size_t> position(EntrySlot slot) const noexcept;
+    // Half-open [begin, end) spans that a rewrite removes, in text order,
+    // each once even when two slots found the same key.
+    [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> removedSpans() const;
+
+private:
+    std::u16string text_;
+    bool hadByteOrderMark_ = false;
+    std::array<std::optional<std::size_t>, 3> positions_{};
+};
+
+}  // namespace orvale

@@ -1,0 +1,84 @@
+// Creation of a new ancillary: its record with default fields and trigger,
+// the entries appended to the enumeration and display-text files, and the
+// "Create New Ancillary" dialog without its window.
+//
+// How the window uses NewAncillaryDialogState: the Name field is bound to
+// `name` (8-bit text, as every name of the records), the "Create enum
+// entries" check box (1015) to `createEnumEntries` and "Create descriptions
+// entries" (1016) to `createDescriptionEntries`; both start ticked and the
+// name empty. On "Create" the window copies the three controls in and calls
+// Create(): on true it closes the dialog with OK and the caller takes
+// record(); on false a message has been shown and the dialog stays open.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/records.h"
+
+namespace orvale {
+
+class WindowServices;
+
+// Path of the enumeration file relative to the game folder.
+inline constexpr std::string_view kEnumsFileName = "data\\export_descr_ancillary_enums.txt";
+
+// The longest name for which every field of the new record (the trigger's
+// name "trigger_" + name among them) holds its full value.
+inline constexpr std::size_t kMaxNewAncillaryName = 55;
+
+// The record of a new ancillary named `name`: picture "scribe_ancillary.tga",
+// description keys name + "_desc" and name + "_effects_desc", one effect
+// "Influence  1/", and the trigger "trigger_" + name tested at
+// "CharacterTurnEnd" with the condition "EndedInSettlement" and chance "10".
+[[nodiscard]] AncillaryRecord BuildNewAncillary(std::string_view name);
+
+// The name as the dialog uses it: every space (only the space) becomes "_".
+[[nodiscard]] std::string NewAncillaryName(std::string_view typed);
+
+// Why `name` (after NewAncillaryName) cannot be used for a new ancillary,
+// as the text to show; nothing when it can. Refused: an empty name, one
+// longer than kMaxNewAncillaryName, one holding ";" or a blank (tab, line
+// break...) or a NUL, one that the definitions file would not give back as
+// written, and one already used by a record of `records`.
+[[nodiscard]] std::optional<std::string> NewAncillaryNameProblem(std::string_view name, const RecordList& records);
+
+// Append to gameFolder + the file's relative path (created when missing),
+// through platform::appendToFile: false when it failed, the file then being
+// exactly as it was.
+//
+// The enumeration file gains the lines name, description and
+// effectsDescription, each ended by CR LF, one byte per character.
+bool AppendEnumEntries(std::string_view gameFolder, const AncillaryRecord& record);
+// The display-text file gains three placeholder entries as UTF-16LE code
+// units. A file that is missing or empty starts with the byte-order mark
+// FF FE, without which it would be read back as 8-bit text.
+bool AppendDescriptionEntries(std::string_view gameFolder, const AncillaryRecord& record);
+
+// The placeholder entries, as characters before encoding.
+[[nodiscard]] std::string descriptionEntriesText(const AncillaryRecord& record);
+[[nodiscard]] std::string enumEntriesText(const AncillaryRecord& record);
+
+class NewAncillaryDialogState {
+public:
+    std::string name;
+    bool createEnumEntries = true;
+    bool createDescriptionEntries = true;
+
+    // The dialog's "Create": turns the spaces of `name` into "_", refuses a
+    // name that NewAncillaryNameProblem names (showing why; nothing is
+    // written), else builds the record and appends the entries whose option
+    // is ticked. A failed append shows "Failed to open file " + that file's
+    // full path; the other file is still appended and the ancillary still
+    // created. True when the dialog closes with OK.
+    bool Create(std::string_view gameFolder, const RecordList& records, WindowServices& services);
+
+    [[nodiscard]] const AncillaryRecord& record() const noexcept { return record_; }
+
+private:
+    AncillaryRecord record_;
+};
+
+}  // namespace orvale

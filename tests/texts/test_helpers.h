@@ -1,0 +1,64 @@
+// Helpers shared by the tests of the display-text file and new ancillaries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/window_services.h"
+
+namespace orvale::test {
+
+// UTF-16LE bytes of `units`, written out independently of the code under test.
+inline std::string bytesOf(std::u16string_view units, bool withBom)
+{
+    std::string out = withBom ? std::string("\xFF\xFE") : std::string();
+    for (const char16_t u : units) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>((u >> 8) & 0xFF));
+    }
+    return out;
+}
+
+// Code units of `text` by value (each char is U+0000 + its value).
+inline std::u16string units(std::string_view text)
+{
+    std::u16string out;
+    for (const char c : text) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Test names from the `what` of a table of cases.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& param) const
+    {
+        std::string name;
+        for (const char c : std::string_view(param.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+};
+
+// Records the messages shown; answers every question with `answer`.
+class RecordingWindow : public WindowServices {
+public:
+    std::vector<std::string> messages;
+    int repaints = 0;
+    bool answer = true;
+
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view question) override
+    {
+        messages.emplace_back(question);
+        return answer;
+    }
+    void repaintPreview() override { ++repaints; }
+    std::optional<std::string> chooseFolder(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
+};
+
+}  // namespace orvale::test
