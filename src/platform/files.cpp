@@ -1,21 +1,31 @@
 #include "platform/files.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/native_path.h"
 #include "platform/paths.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace orvale::platform {
 
 namespace fs = std::filesystem;
+using detail::toFsPath;
 
 namespace {
 
@@ -37,6 +47,7 @@ bool writeAll(std::FILE* f, std::string_view bytes)
     return true;
 }
 
+// Pushes the file's bytes through the C runtime and the system to the disk.
 bool flushToDisk(std::FILE* f)
 {
     if (std::fflush(f) != 0) return false;
@@ -47,30 +58,91 @@ bool flushToDisk(std::FILE* f)
 #endif
 }
 
+// Puts `from` in the place of `to` in one step: either `to` then holds the
+// new bytes, or it is left as it was (Windows refuses to replace a file that
+// another program holds open; POSIX replaces the name and lets it read on).
 bool moveReplacing(const std::string& from, const std::string& to)
 {
 #ifdef _WIN32
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    return !ec;
+    return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
 }
 
 void removeQuietly(const std::string& path)
 {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(toFsPath(path), ec);
 }
 
-// Writes `bytes` into a new file `temp`; removes it again on failure.
-WriteStatus writeNewFile(const std::string& temp, std::string_view bytes)
+bool isFolder(const std::string& resolved)
 {
+    std::error_code ec;
+    return fs::is_directory(toFsPath(resolved), ec);
+}
+
+// Creates a file that did not exist, for writing raw bytes: nothing when the
+// name is taken or the file cannot be created.
+std::FILE* createNewFile(const std::string& path)
+{
+#ifdef _WIN32
+    const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+#else
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+#endif
+    return f;
+}
+
+// Creates the new file beside `target` under a name of its own, "~" and a few
+// letters, no longer than the target's own name (at least two, at most twelve
+// characters): the new file's full path is at most one character longer than
+// the target's, so it fits wherever the target does.
+std::FILE* createBeside(const std::string& target, std::string& temp)
+{
+    static std::atomic<std::uint64_t> counter{0};
+    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::string_view name = fileNameOf(target);
+    const std::string folder = target.substr(0, target.size() - name.size());
+    const std::size_t length = std::clamp<std::size_t>(name.size(), 2, 12);
+    const auto stamp = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        // splitmix64 of the time and a counter: distinct names in a row.
+        std::uint64_t tag = stamp + 0x9E3779B97F4A7C15ULL * ++counter;
+        tag = (tag ^ (tag >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        tag = (tag ^ (tag >> 27)) * 0x94D049BB133111EBULL;
+        tag ^= tag >> 31;
+        temp = folder + '~';
+        for (std::size_t k = 1; k < length; ++k, tag /= 36) temp += kLetters[tag % 36];
+        if (std::FILE* f = createNewFile(temp)) return f;
+        // Anything but a taken name (no folder, no permission) will not change.
+        std::error_code ec;
+        if (!fs::exists(toFsPath(temp), ec)) break;
+    }
+    temp.clear();
+    return nullptr;
+}
+
+// Writes `bytes` into a new file beside `target`, named in `temp`, taking the
+// target's permissions where the system has them; removes it again on failure.
+WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std::string& temp)
+{
+    temp.clear();
     if (gPlan.failOpen) return WriteStatus::OpenFailed;
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = createBeside(target, temp);
     if (!f) return WriteStatus::OpenFailed;
-    bool ok = writeAll(f, bytes) && flushToDisk(f);
+    bool ok = true;
+#ifndef _WIN32
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0;
+#endif
+    ok = ok && writeAll(f, bytes) && flushToDisk(f);
     if (std::fclose(f) != 0 || gPlan.failClose) ok = false;
     if (!ok) {
         removeQuietly(temp);
@@ -79,22 +151,45 @@ WriteStatus writeNewFile(const std::string& temp, std::string_view bytes)
     return WriteStatus::Ok;
 }
 
-}  // namespace
-
-std::optional<std::string> readFile(std::string_view path)
+// A file that exists but may not be written: Windows will not replace it, so
+// it is refused everywhere, before anything is written.
+bool isReadOnly(const std::string& target)
 {
-    const auto resolved = resolvePath(path);
-    if (!resolved || isDirectory(path)) return std::nullopt;
-    std::FILE* f = std::fopen(resolved->c_str(), "rb");
+    std::error_code ec;
+    const fs::file_status s = fs::status(toFsPath(target), ec);
+    if (ec || !fs::is_regular_file(s)) return false;
+    return (s.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+// Copies the file about to be replaced to its .bak name, over an older copy.
+bool copyForBackup(const std::string& target, const std::string& backup)
+{
+    if (gPlan.failBackup) return false;
+#ifdef _WIN32
+    // std::filesystem::copy_file of MinGW's runtime takes any two existing
+    // files for the same one (Windows reports no inode numbers) and refuses
+    // to overwrite the older copy.
+    return CopyFileA(target.c_str(), backup.c_str(), FALSE) != 0;
+#else
+    std::error_code ec;
+    fs::copy_file(toFsPath(target), toFsPath(backup), fs::copy_options::overwrite_existing, ec);
+    return !ec;
+#endif
+}
+
+std::optional<std::string> readResolved(const std::string& resolved)
+{
+    if (isFolder(resolved)) return std::nullopt;
+    std::FILE* f = std::fopen(resolved.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string bytes;
-    char buffer[1 << 16];
-    bool ok = true;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         const long size = std::ftell(f);
         if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-        std::rewind(f);
     }
+    std::rewind(f);
+    char buffer[1 << 16];
+    bool ok = true;
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
         bytes.append(buffer, n);
@@ -108,27 +203,32 @@ std::optional<std::string> readFile(std::string_view path)
     return bytes;
 }
 
+}  // namespace
+
+std::optional<std::string> readFile(std::string_view path)
+{
+    const auto resolved = resolvePath(path);
+    if (!resolved) return std::nullopt;
+    return readResolved(*resolved);
+}
+
 WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOptions options)
 {
-    const auto target = resolvePath(path);
-    if (!target || isDirectory(path)) return WriteStatus::OpenFailed;
-    const std::string temp = *target + ".orvale-new";
-    if (const WriteStatus s = writeNewFile(temp, bytes); s != WriteStatus::Ok) return s;
+    const auto resolved = resolvePath(path);
+    if (!resolved || resolved->empty() || isSeparator(resolved->back()) || isFolder(*resolved))
+        return WriteStatus::OpenFailed;
+    const std::string& target = *resolved;
+    if (isReadOnly(target)) return WriteStatus::ReplaceFailed;
+
+    std::string temp;
+    if (const WriteStatus s = writeNewFile(target, bytes, temp); s != WriteStatus::Ok) return s;
 
     std::error_code ec;
-    if (options.keepBackup && fs::exists(*target, ec)) {
-        const std::string backup = *target + ".bak";
-        bool backedUp = !gPlan.failBackup;
-        if (backedUp) {
-            fs::copy_file(*target, backup, fs::copy_options::overwrite_existing, ec);
-            backedUp = !ec;
-        }
-        if (!backedUp) {
-            removeQuietly(temp);
-            return WriteStatus::ReplaceFailed;
-        }
+    if (options.keepBackup && fs::is_regular_file(toFsPath(target), ec) && !copyForBackup(target, target + ".bak")) {
+        removeQuietly(temp);
+        return WriteStatus::ReplaceFailed;
     }
-    if (gPlan.failReplace || !moveReplacing(temp, *target)) {
+    if (gPlan.failReplace || !moveReplacing(temp, target)) {
         removeQuietly(temp);
         return WriteStatus::ReplaceFailed;
     }
@@ -137,30 +237,32 @@ WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOp
 
 WriteStatus appendToFile(std::string_view path, std::string_view bytes)
 {
+    const auto resolved = resolvePath(path);
+    if (!resolved) return WriteStatus::OpenFailed;
     std::string content;
-    if (fileExists(path)) {
-        auto old = readFile(path);
+    std::error_code ec;
+    if (fs::exists(toFsPath(*resolved), ec)) {
+        auto old = readResolved(*resolved);
         if (!old) return WriteStatus::OpenFailed;
         content = std::move(*old);
     }
     content.append(bytes);
-    return replaceFile(path, content);
+    return replaceFile(*resolved, content);
 }
 
 bool fileExists(std::string_view path)
 {
     const auto resolved = resolvePath(path);
-    if (!resolved) return false;
+    if (!resolved || resolved->empty()) return false;
     std::error_code ec;
-    return fs::is_regular_file(*resolved, ec);
+    return fs::is_regular_file(toFsPath(*resolved), ec);
 }
 
 bool isDirectory(std::string_view path)
 {
     const auto resolved = resolvePath(path);
     if (!resolved) return false;
-    std::error_code ec;
-    return fs::is_directory(*resolved, ec);
+    return isFolder(*resolved);
 }
 
 std::vector<std::string> listDirectory(std::string_view path)
@@ -169,11 +271,11 @@ std::vector<std::string> listDirectory(std::string_view path)
     const auto resolved = resolvePath(path);
     if (!resolved) return names;
     std::error_code ec;
-    fs::directory_iterator it(resolved->empty() ? fs::path(".") : fs::path(*resolved), ec);
+    fs::directory_iterator it(toFsPath(*resolved), ec);
     if (ec) return names;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().string());
+        names.push_back(detail::fromFsPath(it->path().filename()));
     }
     return names;
 }
@@ -181,7 +283,8 @@ std::vector<std::string> listDirectory(std::string_view path)
 std::optional<std::string> readTextLine(std::string_view path, std::size_t maxChars)
 {
     const auto resolved = resolvePath(path);
-    if (!resolved || isDirectory(path)) return std::nullopt;
+    if (!resolved || isFolder(*resolved)) return std::nullopt;
+    // Text mode: the C runtime turns CR LF into LF where that is the convention.
     std::FILE* f = std::fopen(resolved->c_str(), "r");
     if (!f) return std::nullopt;
     std::string line;
@@ -196,13 +299,18 @@ std::optional<std::string> readTextLine(std::string_view path, std::size_t maxCh
 
 bool writeTextFile(std::string_view path, std::string_view text)
 {
-    const auto resolved = resolvePath(path);
-    if (!resolved) return false;
-    std::FILE* f = std::fopen(resolved->c_str(), "w");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+#ifdef _WIN32
+    // What a text-mode write does on Windows: every LF goes out as CR LF.
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return replaceFile(path, bytes) == WriteStatus::Ok;
+#else
+    return replaceFile(path, text) == WriteStatus::Ok;
+#endif
 }
 
 void setFaultPlan(const FaultPlan& plan)
