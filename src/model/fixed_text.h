@@ -1,11 +1,13 @@
-// A text field of fixed capacity, stored inline so that records stay plain
-// values that copy whole. Assigning longer text keeps only the first
+// A text field of bounded length. Assigning longer text keeps only the first
 // `Capacity` characters; nothing is ever stored beyond that. Like the C
 // strings the game's tools use, a text ends at its first NUL character.
+// Records built from these stay plain values that copy whole; short texts
+// live inline, so an empty record costs little memory.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -13,74 +15,107 @@ namespace orvale {
 
 template <std::size_t Capacity>
 class FixedText {
-    static_assert(Capacity > 0 && Capacity < 65535, "capacity must fit the length counter");
+    static_assert(Capacity > 0 && Capacity <= 255, "a field holds at most 255 characters");
+    // Texts up to this length live inside the object; longer ones in a
+    // buffer of the full capacity, allocated once and kept.
+    static constexpr std::size_t kInline = 30;
 
 public:
     static constexpr std::size_t capacity = Capacity;
 
-    FixedText() noexcept { buf_[0] = '\0'; }
-    FixedText(std::string_view text) noexcept { assign(text); }  // NOLINT(google-explicit-constructor)
-    FixedText(const char* text) noexcept { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
+    FixedText() noexcept { inline_[0] = '\0'; }
+    FixedText(std::string_view text) : FixedText() { assign(text); }  // NOLINT(google-explicit-constructor)
+    FixedText(const char* text) : FixedText() { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
+    FixedText(const FixedText& other) : FixedText() { assign(other.view()); }
+    FixedText(FixedText&& other) noexcept : FixedText() { swap(other); }
+    FixedText& operator=(const FixedText& other)
+    {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    FixedText& operator=(FixedText&& other) noexcept
+    {
+        if (this != &other) {
+            if (other.heap_ || !heap_) {
+                swap(other);
+            } else {
+                assign(other.view());  // keep our buffer: the other's text is short
+            }
+        }
+        return *this;
+    }
+    ~FixedText() { delete[] heap_; }
+
+    void swap(FixedText& other) noexcept
+    {
+        char tmp[kInline + 1];
+        std::memcpy(tmp, inline_, sizeof tmp);
+        std::memcpy(inline_, other.inline_, sizeof tmp);
+        std::memcpy(other.inline_, tmp, sizeof tmp);
+        std::swap(heap_, other.heap_);
+        std::swap(len_, other.len_);
+    }
 
     // Stores `text` (up to its first NUL), cut to the capacity. Returns true
     // when characters had to be dropped to fit.
-    bool assign(std::string_view text) noexcept
+    bool assign(std::string_view text)
     {
-        const std::size_t nul = text.find('\0');
-        if (nul != std::string_view::npos) text = text.substr(0, nul);
+        text = beforeNul(text);
         const bool cut = text.size() > Capacity;
         const std::size_t n = cut ? Capacity : text.size();
-        if (n) std::memcpy(buf_, text.data(), n);
-        buf_[n] = '\0';
-        len_ = static_cast<unsigned short>(n);
+        char* dst = reserveFor(n, false);
+        if (n) std::memmove(dst, text.data(), n);
+        dst[n] = '\0';
+        len_ = static_cast<unsigned char>(n);
         return cut;
     }
 
     // Appends as much of `text` as fits. Returns true when some was dropped.
-    bool append(std::string_view text) noexcept
+    bool append(std::string_view text)
     {
-        const std::size_t nul = text.find('\0');
-        if (nul != std::string_view::npos) text = text.substr(0, nul);
+        text = beforeNul(text);
         const std::size_t room = Capacity - len_;
         const bool cut = text.size() > room;
         const std::size_t n = cut ? room : text.size();
-        if (n) std::memcpy(buf_ + len_, text.data(), n);
-        len_ = static_cast<unsigned short>(len_ + n);
-        buf_[len_] = '\0';
+        char* dst = reserveFor(len_ + n, true);
+        if (n) std::memmove(dst + len_, text.data(), n);
+        len_ = static_cast<unsigned char>(len_ + n);
+        dst[len_] = '\0';
         return cut;
     }
 
-    bool push_back(char c) noexcept { return append(std::string_view(&c, 1)); }
+    bool push_back(char c) { return append(std::string_view(&c, 1)); }
 
     // Shortens the text to `n` characters (no-op when already shorter).
     void truncate(std::size_t n) noexcept
     {
         if (n < len_) {
-            len_ = static_cast<unsigned short>(n);
-            buf_[n] = '\0';
+            len_ = static_cast<unsigned char>(n);
+            data()[n] = '\0';
         }
     }
 
-    FixedText& operator=(std::string_view text) noexcept
+    FixedText& operator=(std::string_view text)
     {
         assign(text);
         return *this;
     }
-    FixedText& operator=(const char* text) noexcept
+    FixedText& operator=(const char* text)
     {
         assign(text ? std::string_view(text) : std::string_view());
         return *this;
     }
-
-    void clear() noexcept
+    FixedText& operator=(const std::string& text)
     {
-        len_ = 0;
-        buf_[0] = '\0';
+        assign(text);
+        return *this;
     }
 
-    [[nodiscard]] std::string_view view() const noexcept { return {buf_, len_}; }
-    [[nodiscard]] std::string str() const { return std::string(buf_, len_); }
-    [[nodiscard]] const char* c_str() const noexcept { return buf_; }
+    void clear() noexcept { truncate(0); }
+
+    [[nodiscard]] std::string_view view() const noexcept { return {data(), len_}; }
+    [[nodiscard]] std::string str() const { return std::string(data(), len_); }
+    [[nodiscard]] const char* c_str() const noexcept { return data(); }
     [[nodiscard]] std::size_t size() const noexcept { return len_; }
     [[nodiscard]] bool empty() const noexcept { return len_ == 0; }
     operator std::string_view() const noexcept { return view(); }  // NOLINT(google-explicit-constructor)
@@ -94,9 +129,28 @@ public:
     }
 
 private:
-    // Only buf_[0..len_] is meaningful; the tail is never read.
-    unsigned short len_ = 0;
-    char buf_[Capacity + 1];
+    static std::string_view beforeNul(std::string_view text) noexcept
+    {
+        const std::size_t nul = text.find('\0');
+        return nul == std::string_view::npos ? text : text.substr(0, nul);
+    }
+
+    [[nodiscard]] char* data() noexcept { return heap_ ? heap_ : inline_; }
+    [[nodiscard]] const char* data() const noexcept { return heap_ ? heap_ : inline_; }
+
+    // Room for n characters and the NUL; `keep` carries the current text over.
+    char* reserveFor(std::size_t n, bool keep)
+    {
+        if (n <= kInline || heap_) return data();
+        char* buffer = new char[Capacity + 1];
+        if (keep) std::memcpy(buffer, inline_, len_ + 1u);
+        heap_ = buffer;
+        return heap_;
+    }
+
+    unsigned char len_ = 0;
+    char inline_[kInline + 1];
+    char* heap_ = nullptr;
 };
 
 // The two field widths of the definitions file: 64 and 256 bytes, each

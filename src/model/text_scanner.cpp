@@ -29,22 +29,31 @@ std::optional<std::string_view> wordAt(std::string_view s, std::size_t i) noexce
 
 }  // namespace
 
-void TextScanner::readRaw(std::string& line)
+std::string_view TextScanner::readRaw() noexcept
 {
-    line.clear();
     lineCut_ = false;
     lineNumber_ = currentLine_;
     const std::size_t start = pos_;
-    while (pos_ < bytes_.size() && !isLineEnd(bytes_[pos_])) ++pos_;
-    std::string_view raw = bytes_.substr(start, pos_ - start);
-    const std::size_t nul = raw.find('\0');
-    if (nul != std::string_view::npos) raw = raw.substr(0, nul);
+    // One pass finds the line end and the first NUL, which ends the text early.
+    std::size_t textEnd = std::string_view::npos;
+    const char* const data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    std::size_t i = start;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c > '\r') continue;
+        if (c == '\n' || c == '\r') break;
+        if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
+    }
+    pos_ = i;
+    if (textEnd == std::string_view::npos) textEnd = i;
+    std::string_view raw = bytes_.substr(start, textEnd - start);
     if (raw.size() > kLineCapacity) {
         raw = raw.substr(0, kLineCapacity);
         lineCut_ = true;
     }
-    line.assign(raw);
-    if (pos_ >= bytes_.size()) endMet_ = true;
+    if (pos_ >= size) endMet_ = true;
+    return raw;
 }
 
 void TextScanner::skipLineBreaksAndIndent()
@@ -63,18 +72,26 @@ void TextScanner::skipLineBreaksAndIndent()
     endMet_ = true;
 }
 
-bool TextScanner::readLine(std::string& line)
+bool TextScanner::readLine(std::string_view& line) noexcept
 {
     if (endMet_) return false;
     for (;;) {
-        readRaw(line);
+        line = readRaw();
         skipLineBreaksAndIndent();
         const std::size_t semicolon = line.find(';');
-        if (semicolon == std::string::npos) return true;
-        line.resize(semicolon);
+        if (semicolon == std::string_view::npos) return true;
+        line = line.substr(0, semicolon);
         if (semicolon != 0) return true;
         if (endMet_) return false;
     }
+}
+
+bool TextScanner::readLine(std::string& line)
+{
+    std::string_view view;
+    if (!readLine(view)) return false;
+    line.assign(view);
+    return true;
 }
 
 void trimTrailingBlanks(std::string& text) noexcept

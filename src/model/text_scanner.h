@@ -30,6 +30,9 @@ public:
     // than 255 characters is cut there and the rest of that line dropped; a
     // line ends at its first NUL byte, as a C string would.
     bool readLine(std::string& line);
+    // The same, without a copy: `line` views the scanner's bytes and stays
+    // valid as long as they do.
+    bool readLine(std::string_view& line) noexcept;
 
     // 1-based number of the physical line that the last delivered line came from.
     [[nodiscard]] std::size_t lineNumber() const noexcept { return lineNumber_; }
@@ -37,7 +40,7 @@ public:
     [[nodiscard]] bool lineWasCut() const noexcept { return lineCut_; }
 
 private:
-    void readRaw(std::string& line);
+    std::string_view readRaw() noexcept;
     void skipLineBreaksAndIndent();
 
     std::string_view bytes_;
