@@ -59,8 +59,25 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
+# The core cross-built with MinGW-w64 and its tests run under Wine, in a fresh
+# Wine prefix of its own, without a display and with Wine's messages silenced.
+WINE ?= $(firstword $(shell command -v wine64) $(wildcard /usr/lib/wine/wine64) $(shell command -v wine))
+WINESERVER ?= $(firstword $(shell command -v wineserver) $(wildcard /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver))
+WIN_CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DORVALE_BUILD_UI=OFF
+
 test-windows: deps
-	@echo "The Windows build is not set up yet."
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_FLAGS) $(WIN_CMAKE_FLAGS)
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	@set -o pipefail; top=$$(mktemp -d "$${TMPDIR:-/tmp}/orvale-wine.XXXXXX") || exit 1; \
+	export WINE="$(WINE)" WINEPREFIX="$$top/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="; \
+	unset DISPLAY WAYLAND_DISPLAY; \
+	trap '"$(WINESERVER)" -k >/dev/null 2>&1; rm -rf "$$top"' EXIT; \
+	echo "Wine: $(WINE), prefix $$WINEPREFIX"; \
+	start=$$(date +%s); \
+	timeout 300 "$(WINE)" wineboot --init </dev/null >"$$top/wineboot.log" 2>&1 \
+	  || { cat "$$top/wineboot.log"; echo "wineboot failed"; exit 1; }; \
+	echo "Wine prefix ready in $$(( $$(date +%s) - start )) s"; \
+	cd $(WIN_BUILD) && $(CTEST) </dev/null
 
 test-fuzz: deps
 	@echo "The fuzz targets are not set up yet."
