@@ -22,7 +22,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_WERROR=ON
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps build run test test-native test-asan test-windows test-fuzz bench fuzz install clean
+.PHONY: all deps build run test test-native test-asan test-windows test-fuzz fuzz-build bench fuzz install clean
 
 all: build
 
@@ -79,11 +79,37 @@ test-windows: deps
 	echo "Wine prefix ready in $$(( $$(date +%s) - start )) s"; \
 	cd $(WIN_BUILD) && $(CTEST) </dev/null
 
-test-fuzz: deps
-	@echo "The fuzz targets are not set up yet."
+# libFuzzer targets, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Each target fuzz/NAME_fuzz.cpp starts from its
+# seeds in fuzz/corpus/NAME/ and first replays every input kept in
+# fuzz/regressions/NAME/. New inputs go to a working corpus in the build folder.
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_WERROR=ON \
+	  -DORVALE_BUILD_FUZZ=ON -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_UI=OFF -DORVALE_SANITIZE=address,undefined
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-fuzz: deps
-	@echo "The fuzz targets are not set up yet."
+define run_fuzzers
+	@set -e; for src in fuzz/*_fuzz.cpp; do \
+	  target=$$(basename $$src .cpp); name=$${target%_fuzz}; bin=$(FUZZ_BUILD)/fuzz/$$target; \
+	  log=$(FUZZ_BUILD)/$$name.log; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  if ls fuzz/regressions/$$name/* >/dev/null 2>&1; then \
+	    echo "== $$target: replaying fuzz/regressions/$$name"; \
+	    $$bin fuzz/regressions/$$name/* >$$log 2>&1 || { cat $$log; echo "$$target: a kept regression input fails"; exit 1; }; \
+	  fi; \
+	  echo "== $$target: fuzzing for $(1) s"; \
+	  if ! $$bin -max_total_time=$(1) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$name- \
+	      $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name >$$log 2>&1; then \
+	    tail -n 60 $$log; echo "$$target: finding kept under $(FUZZ_BUILD)/$$name-*"; exit 1; \
+	  fi; \
+	  grep -E 'DONE' $$log | tail -n 1; grep -E '^stat::number_of_executed_units' $$log || true; \
+	done
+endef
+
+test-fuzz: fuzz-build
+	$(call run_fuzzers,$(FUZZ_TEST_SECONDS))
+
+fuzz: fuzz-build
+	$(call run_fuzzers,$(FUZZ_SECONDS))
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVALE_BUILD_BENCH=ON -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_UI=OFF
