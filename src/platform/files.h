@@ -18,7 +18,7 @@ enum class WriteStatus {
     Ok,
     OpenFailed,     // the new file could not be created beside the old one
     WriteFailed,    // a write or the close of the new file failed
-    ReplaceFailed,  // the old file could not be replaced (or backed up)
+    ReplaceFailed,  // the old file could not be replaced (read-only, held open on Windows) or backed up
 };
 
 struct ReplaceOptions {
@@ -28,7 +28,11 @@ struct ReplaceOptions {
 
 // Writes `bytes` to a new file beside `path`, checks every write and the
 // close, and only then puts it in the place of `path`. On any failure the
-// file at `path` is exactly as it was and the new file is removed.
+// file at `path` is exactly as it was and the new file is removed. The new
+// file's name is no longer than the old one's (at most one character for
+// one-letter names), so it fits wherever `path` does. A read-only file is
+// refused on every system, since Windows will not replace one; elsewhere the
+// new file takes the old one's permissions.
 WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOptions options = {});
 
 // Appends `bytes` to the end of `path`, creating it when missing, with the
@@ -44,6 +48,8 @@ WriteStatus appendToFile(std::string_view path, std::string_view bytes);
 // as LF. At most `maxChars` characters of the first line are read; a line end,
 // if present, stays in the text.
 [[nodiscard]] std::optional<std::string> readTextLine(std::string_view path, std::size_t maxChars);
+// Writes `text` as a text-mode write would (LF as CR LF on Windows), through
+// replaceFile: false when the file cannot be written, leaving it as it was.
 bool writeTextFile(std::string_view path, std::string_view text);
 
 // Fault injection for tests: makes the file layer fail at a chosen step.

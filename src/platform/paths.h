@@ -24,7 +24,8 @@ inline constexpr std::size_t kMaxPathLength = 255;
 // True for "\" everywhere and also "/" (both separate components on every platform we run on).
 [[nodiscard]] bool isSeparator(char c) noexcept;
 
-// The process's working directory, without a final separator.
+// The process's working directory as the system spells it, without a final
+// separator except at a root such as "/" or "C:\" (which keeps its own).
 [[nodiscard]] std::string currentDirectory();
 
 // Maps a path in the game's spelling to the path to open on this system:
