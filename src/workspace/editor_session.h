@@ -37,6 +37,8 @@
 // through WindowServices::showMessage with the exact texts below.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -207,8 +209,15 @@ private:
     Workspace ws_;
     EditingPanel panel_;
     ReadReport report_;
-    // First index in ws_.records of each name.
-    std::unordered_map<std::string, int> recordIndex_;
+    // Looks names up without making a string of each.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    // First index in ws_.records of each name. Records change only through
+    // the operations above, which keep it in step (saving puts edited copies
+    // over records of the same name).
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> recordIndex_;
 };
 
 }  // namespace orvale

@@ -43,7 +43,9 @@ void TextList::assign(std::vector<std::string> texts)
 {
     ++revision_;
     entries_ = std::move(texts);
-    if (sorted_) std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
+    // Texts that arrive in order already (another sorted list's) keep it.
+    if (sorted_ && !std::is_sorted(entries_.begin(), entries_.end(), lessIgnoringCase))
+        std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
     selected_ = -1;
 }
 
@@ -67,6 +69,15 @@ void TextList::clear()
 
 int TextList::find(std::string_view text) const noexcept
 {
+    if (sorted_) {
+        // Entries equal without regard to case stand together; the first
+        // exact match is among them.
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), text,
+                                   [](const std::string& e, std::string_view t) { return compareIgnoringCase(e, t) < 0; });
+        for (; it != entries_.end() && compareIgnoringCase(*it, text) == 0; ++it)
+            if (*it == text) return static_cast<int>(it - entries_.begin());
+        return -1;
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i] == text) return static_cast<int>(i);
     return -1;

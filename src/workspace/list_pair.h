@@ -35,7 +35,8 @@ public:
     void removeAt(int index);
     void clear();
 
-    // Index of the first entry whose text equals `text` byte for byte, or -1.
+    // Index of the first entry whose text equals `text` byte for byte, or -1
+    // (found by halving in a sorted list).
     [[nodiscard]] int find(std::string_view text) const noexcept;
 
     [[nodiscard]] int selected() const noexcept { return selected_; }

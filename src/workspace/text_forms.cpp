@@ -1,0 +1,120 @@
+#include "workspace/text_forms.h"
+
+#include <climits>
+
+namespace orvale {
+
+namespace {
+
+constexpr bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The blanks that the C runtime's number and word reading pass over.
+constexpr bool isSpace(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The words of the culture boxes, in the order the stored text lists them.
+constexpr Culture kStoredOrder[kCultureCount] = {Culture::Barbarian, Culture::Carthaginian, Culture::Eastern,
+                                                  Culture::Egyptian,  Culture::Greek,        Culture::Roman};
+
+}  // namespace
+
+std::string_view cultureLabel(Culture culture) noexcept
+{
+    switch (culture) {
+    case Culture::Barbarian: return "Barbarian";
+    case Culture::Carthaginian: return "Carthaginian";
+    case Culture::Greek: return "Greek";
+    case Culture::Eastern: return "Eastern";
+    case Culture::Egyptian: return "Egyptian";
+    case Culture::Roman: return "Roman";
+    }
+    return {};
+}
+
+std::string_view cultureWord(Culture culture) noexcept
+{
+    switch (culture) {
+    case Culture::Barbarian: return "barbarian";
+    case Culture::Carthaginian: return "carthaginian";
+    case Culture::Greek: return "greek";
+    case Culture::Eastern: return "eastern";
+    case Culture::Egyptian: return "egyptian";
+    case Culture::Roman: return "roman";
+    }
+    return {};
+}
+
+std::string catalogueEffectName(std::string_view entry)
+{
+    std::size_t end = 0;
+    while (end < entry.size() && !isDigit(entry[end])) ++end;
+    std::string name(entry.substr(0, std::min(end, kMaxEffectNameChars)));
+    if (const std::size_t dash = name.find('-'); dash != std::string::npos) name[dash] = ' ';
+    return name;
+}
+
+std::string displayEffectName(std::string_view piece)
+{
+    std::size_t end = 0;
+    while (end < piece.size() && piece[end] != '-' && !isDigit(piece[end])) ++end;
+    std::string name(piece.substr(0, std::min(end, kMaxEffectNameChars)));
+    if (name.find("  ") == std::string::npos) name.push_back(' ');
+    return name;
+}
+
+std::string effectValueIn(std::string_view entryText, std::string_view effects)
+{
+    const std::string_view bare = entryText.substr(0, entryText.find(' '));
+    const std::size_t at = effects.find(bare);
+    if (at == std::string_view::npos) return "0";
+    // One word skipped, then a signed decimal number, blanks before each passed over.
+    std::size_t i = at;
+    while (i < effects.size() && isSpace(effects[i])) ++i;
+    if (i == effects.size()) return "0";
+    while (i < effects.size() && !isSpace(effects[i])) ++i;
+    while (i < effects.size() && isSpace(effects[i])) ++i;
+    bool negative = false;
+    if (i < effects.size() && (effects[i] == '-' || effects[i] == '+')) negative = effects[i++] == '-';
+    if (i == effects.size() || !isDigit(effects[i])) return "0";
+    long long value = 0;
+    for (; i < effects.size() && isDigit(effects[i]); ++i) {
+        value = value * 10 + (effects[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return std::to_string(value);
+}
+
+std::string joinExclusions(const TextList& current)
+{
+    std::string line;
+    for (int i = 0; i < current.count(); ++i) {
+        if (i > 0) line += ", ";
+        line += current.text(i);
+    }
+    return line;
+}
+
+std::string formatCultureWords(const std::array<bool, kCultureCount>& ticked)
+{
+    std::string line;
+    for (const Culture c : kStoredOrder) {
+        if (!ticked[static_cast<std::size_t>(c)]) continue;
+        if (!line.empty()) line += ", ";
+        line += cultureWord(c);
+    }
+    return line;
+}
+
+std::array<bool, kCultureCount> culturesIn(std::string_view text)
+{
+    std::array<bool, kCultureCount> ticked{};
+    for (int i = 0; i < kCultureCount; ++i)
+        ticked[static_cast<std::size_t>(i)] = text.find(cultureWord(static_cast<Culture>(i))) != std::string_view::npos;
+    return ticked;
+}
+
+}  // namespace orvale

@@ -1,0 +1,90 @@
+// A WindowServices for tests: records everything the logic asks of the
+// window, and answers questions and choosers from a script.
+//
+//   FakeWindow window;
+//   window.answers = {false};             // the next question is answered No
+//   window.folders = {"/games/rtw"};      // the next folder browser gives this
+//   ... run the logic ...
+//   EXPECT_EQ(window.messages, (std::vector<std::string>{"Not Found"}));
+//
+// Scripted answers are used up in order; once a script is empty, the default
+// answer holds (No, Cancel, or `chosenFile` for the file dialog).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/window_services.h"
+
+namespace orvale::test {
+
+class FakeWindow : public WindowServices {
+public:
+    // What was asked, in order.
+    std::vector<std::string> messages;            // every message box's text
+    std::vector<std::string> questions;           // every yes/no question
+    std::vector<std::string> folderTitles;        // every folder browser's title
+    std::vector<OpenFileRequest> requests;        // every file dialog
+    int repaints = 0;
+
+    // Runs at each repaint, to look at the state at that moment.
+    std::function<void()> onRepaint;
+
+    // Answers.
+    std::deque<bool> answers;                       // yes/no, in order
+    bool defaultAnswer = false;                     // when `answers` is used up
+    std::deque<std::optional<std::string>> folders; // folder browser; nothing is Cancel
+    std::deque<std::optional<std::string>> files;   // file dialog, in order
+    std::optional<std::string> chosenFile;          // file dialog, when `files` is used up
+
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+
+    bool askYesNo(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        if (answers.empty()) return defaultAnswer;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    void repaintPreview() override
+    {
+        ++repaints;
+        if (onRepaint) onRepaint();
+    }
+
+    std::optional<std::string> chooseFolder(std::string_view title) override
+    {
+        folderTitles.emplace_back(title);
+        if (folders.empty()) return std::nullopt;
+        std::optional<std::string> folder = std::move(folders.front());
+        folders.pop_front();
+        return folder;
+    }
+
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override
+    {
+        requests.push_back(request);
+        if (files.empty()) return chosenFile;
+        std::optional<std::string> file = std::move(files.front());
+        files.pop_front();
+        return file;
+    }
+
+    // Forgets what was asked (the scripts stay).
+    void forget()
+    {
+        messages.clear();
+        questions.clear();
+        folderTitles.clear();
+        requests.clear();
+        repaints = 0;
+    }
+};
+
+}  // namespace orvale::test
