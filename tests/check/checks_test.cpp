@@ -1,0 +1,3 @@
+#include "checks.h"
+#include <gtest/gtest.h>
+TEST(Check, Placeholder) {}
