@@ -449,8 +449,8 @@ private:
         folderPath.pop_back();
         if (!platform::isDirectory(folderPath)) {
             warning(lineOf(uses[order.front()].first),
-                    "the picture folder " + folderShown + " is missing; the " + plural(order.size(), "picture", "pictures") +
-                        " named by the ancillaries are not checked");
+                    "the picture folder " + folderShown + " is missing; the ancillaries name " +
+                        plural(order.size(), "picture", "pictures") + ", none of which is checked");
             return;
         }
         for (const std::string& picture : order) {
