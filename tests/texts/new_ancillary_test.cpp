@@ -275,7 +275,7 @@ TEST(NewAncillaryNameProblem, AcceptsOrdinaryNames)
 {
     RecordList records;
     records.append(BuildNewAncillary("Taken"));
-    for (const std::string name :
+    for (const std::string& name :
          std::initializer_list<std::string>{"Abc", "taken", "Taken2", "caf\xE9", "a,b", std::string(55, 'n')})
         EXPECT_EQ(NewAncillaryNameProblem(name, records), std::nullopt) << name;
 }
