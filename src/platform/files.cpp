@@ -130,8 +130,10 @@ std::FILE* createBeside(const std::string& target, std::string& temp)
 }
 
 // Writes `bytes` into a new file beside `target`, named in `temp`, taking the
-// target's permissions where the system has them; removes it again on failure.
-WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std::string& temp)
+// permissions of `permissionsOf` (the target itself unless given) where the
+// system has them; removes it again on failure.
+WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std::string& temp,
+                         const std::string* permissionsOf = nullptr)
 {
     temp.clear();
     if (gPlan.failOpen) return WriteStatus::OpenFailed;
@@ -140,7 +142,10 @@ WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std:
     bool ok = true;
 #ifndef _WIN32
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0;
+    if (::stat((permissionsOf ? *permissionsOf : target).c_str(), &old) == 0)
+        ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0;
+#else
+    (void)permissionsOf;
 #endif
     ok = ok && writeAll(f, bytes) && flushToDisk(f);
     if (std::fclose(f) != 0 || gPlan.failClose) ok = false;
@@ -159,22 +164,6 @@ bool isReadOnly(const std::string& target)
     const fs::file_status s = fs::status(toFsPath(target), ec);
     if (ec || !fs::is_regular_file(s)) return false;
     return (s.permissions() & fs::perms::owner_write) == fs::perms::none;
-}
-
-// Copies the file about to be replaced to its .bak name, over an older copy.
-bool copyForBackup(const std::string& target, const std::string& backup)
-{
-    if (gPlan.failBackup) return false;
-#ifdef _WIN32
-    // std::filesystem::copy_file of MinGW's runtime takes any two existing
-    // files for the same one (Windows reports no inode numbers) and refuses
-    // to overwrite the older copy.
-    return CopyFileA(target.c_str(), backup.c_str(), FALSE) != 0;
-#else
-    std::error_code ec;
-    fs::copy_file(toFsPath(target), toFsPath(backup), fs::copy_options::overwrite_existing, ec);
-    return !ec;
-#endif
 }
 
 std::optional<std::string> readResolved(const std::string& resolved)
@@ -223,15 +212,25 @@ WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOp
     std::string temp;
     if (const WriteStatus s = writeNewFile(target, bytes, temp); s != WriteStatus::Ok) return s;
 
+    // The copy for the .bak is written beside it first and put in place only
+    // once the new file is, so that a failure leaves an older .bak as it was.
+    std::string backupTemp;
     std::error_code ec;
-    if (options.keepBackup && fs::is_regular_file(toFsPath(target), ec) && !copyForBackup(target, target + ".bak")) {
-        removeQuietly(temp);
-        return WriteStatus::ReplaceFailed;
+    if (options.keepBackup && fs::is_regular_file(toFsPath(target), ec)) {
+        const std::optional<std::string> old = gPlan.failBackup ? std::nullopt : readResolved(target);
+        if (!old || writeNewFile(target + ".bak", *old, backupTemp, &target) != WriteStatus::Ok) {
+            removeQuietly(temp);
+            return WriteStatus::ReplaceFailed;
+        }
     }
     if (gPlan.failReplace || !moveReplacing(temp, target)) {
         removeQuietly(temp);
+        if (!backupTemp.empty()) removeQuietly(backupTemp);
         return WriteStatus::ReplaceFailed;
     }
+    // The new bytes are in place; should the .bak not follow, it keeps the
+    // older copy and the save still stands.
+    if (!backupTemp.empty() && !moveReplacing(backupTemp, target + ".bak")) removeQuietly(backupTemp);
     return WriteStatus::Ok;
 }
 
