@@ -1,6 +1,7 @@
 #include "texts/description_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/files.h"
@@ -16,36 +17,11 @@ constexpr bool isBlankUnit(char16_t c) noexcept
 
 constexpr bool isLineEnd(char16_t c) noexcept { return c == u'\r' || c == u'\n'; }
 
-// First occurrence of `key` in `text` (Horspool; the skip table is indexed by
-// the low byte of a code unit and keeps the smallest shift of all units that
-// share it, so no occurrence is passed over).
-std::size_t findKey(std::u16string_view text, std::u16string_view key) noexcept
+std::string littleEndianBytes(std::u16string_view units)
 {
-    const std::size_t m = key.size();
-    const std::size_t n = text.size();
-    if (m == 0) return 0;
-    if (m > n) return std::u16string_view::npos;
-    std::array<std::size_t, 256> shift;
-    shift.fill(m);
-    for (std::size_t i = 0; i + 1 < m; ++i) {
-        std::size_t& s = shift[static_cast<unsigned char>(key[i] & 0xFF)];
-        s = std::min(s, m - 1 - i);
-    }
-    const char16_t last = key[m - 1];
-    std::size_t pos = 0;
-    while (pos + m <= n) {
-        const char16_t c = text[pos + m - 1];
-        if (c == last && text.compare(pos, m - 1, key.substr(0, m - 1)) == 0) return pos;
-        pos += shift[static_cast<unsigned char>(c & 0xFF)];
-    }
-    return std::u16string_view::npos;
-}
-
-std::u16string_view lineFrom(std::u16string_view text, std::size_t pos) noexcept
-{
-    std::size_t end = pos;
-    while (end < text.size() && !isLineEnd(text[end])) ++end;
-    return text.substr(pos, end - pos);
+    std::string out;
+    WriteWideText(out, units);
+    return out;
 }
 
 }  // namespace
@@ -60,10 +36,12 @@ std::u16string widenByValue(std::string_view text)
 
 void WriteWideText(std::string& out, std::string_view text)
 {
-    out.reserve(out.size() + 2 * text.size());
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    char* p = out.data() + start;
     for (const char c : text) {
-        out.push_back(c);
-        out.push_back('\0');
+        *p++ = c;
+        *p++ = '\0';
     }
 }
 
@@ -87,25 +65,105 @@ const std::u16string& DescriptionTable::separator()
 bool DescriptionTable::Load(std::string_view path)
 {
     *this = DescriptionTable{};
-    const std::optional<std::string> bytes = platform::readFile(path);
+    std::optional<std::string> bytes = platform::readFile(path);
     if (!bytes) return false;
-    LoadFromBytes(*bytes);
+    LoadFromBytes(std::move(*bytes));
     return true;
 }
 
-void DescriptionTable::LoadFromBytes(std::string_view bytes)
+void DescriptionTable::LoadFromBytes(std::string_view bytes) { LoadFromBytes(std::string(bytes)); }
+
+void DescriptionTable::LoadFromBytes(std::string&& bytes)
 {
     *this = DescriptionTable{};
-    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         hadByteOrderMark_ = true;
-        const std::size_t n = bytes.size() / 2 - 1;
-        text_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            text_[i] = static_cast<char16_t>(byteAt(2 + 2 * i) | (byteAt(3 + 2 * i) << 8));
+        data_ = std::move(bytes);
+        offset_ = 2;
+        count_ = data_.size() / 2 - 1;
     } else {
-        text_ = widenByValue(bytes);
+        WriteWideText(data_, std::string_view(bytes));
+        count_ = bytes.size();
     }
+}
+
+std::u16string DescriptionTable::text() const
+{
+    std::u16string out(count_, u'\0');
+    for (std::size_t i = 0; i < count_; ++i) out[i] = unitAt(i);
+    return out;
+}
+
+std::size_t DescriptionTable::findUnit(char16_t unit, std::size_t from) const noexcept
+{
+    for (std::size_t i = from; i < count_; ++i)
+        if (unitAt(i) == unit) return i;
+    return std::u16string::npos;
+}
+
+namespace {
+
+// Eight bytes of `bytes` from `at` (zeros past its end), as one
+// little-endian number.
+std::uint64_t wordAt(std::string_view bytes, std::size_t at) noexcept
+{
+    const auto byte = [&](std::size_t i) -> std::uint64_t {
+        return static_cast<unsigned char>(bytes[at + i]);
+    };
+    if (at + 8 <= bytes.size())
+        return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24 | byte(4) << 32 | byte(5) << 40 |
+               byte(6) << 48 | byte(7) << 56;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; at + i < bytes.size(); ++i) v |= byte(i) << (8 * i);
+    return v;
+}
+
+// Mask of the first `units` code units of a word (0 to 4).
+constexpr std::uint64_t unitMask(std::size_t units) noexcept
+{
+    return units >= 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * units)) - 1;
+}
+
+}  // namespace
+
+void DescriptionTable::buildBraceIndex()
+{
+    indexed_ = true;
+    braces_.clear();
+    // Room for a "{" in every 16 code units is far more than display texts
+    // hold; pages of the room that stay unused are never touched.
+    braces_.reserve(count_ / 16 + 16);
+    const std::string_view bytes = unitBytes();
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        const void* hit = std::memchr(bytes.data() + from, '{', bytes.size() - from);
+        if (!hit) break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        from = at + 1;
+        if (at % 2 != 0 || bytes[at + 1] != '\0') continue;
+        braces_.push_back({at / 2, wordAt(bytes, at + 2), wordAt(bytes, at + 10)});
+    }
+}
+
+std::size_t DescriptionTable::findKey(std::u16string_view key)
+{
+    // Every occurrence of a key starts at a "{". The index holds each "{"
+    // with the eight code units after it, which sorts out nearly every
+    // candidate without touching the text; the rest are compared whole.
+    if (!indexed_) buildBraceIndex();
+    const std::string needle = littleEndianBytes(key);
+    const std::size_t after = key.size() - 1;  // code units after the "{"
+    const std::uint64_t first = wordAt(needle, 2) & unitMask(after);
+    const std::uint64_t second = wordAt(needle, 10) & unitMask(after > 4 ? after - 4 : 0);
+    const std::uint64_t firstMask = unitMask(after);
+    const std::uint64_t secondMask = unitMask(after > 4 ? after - 4 : 0);
+    const std::string_view bytes = unitBytes();
+    for (const Brace& b : braces_)
+        if ((b.first & firstMask) == first && (b.second & secondMask) == second &&
+            bytes.compare(2 * b.position, needle.size(), needle) == 0)
+            return b.position;
+    return std::u16string::npos;
 }
 
 FoundEntry DescriptionTable::FindEntry(EntrySlot slot, std::string_view keyName, EntryKind kind)
@@ -115,10 +173,9 @@ FoundEntry DescriptionTable::FindEntry(EntrySlot slot, std::string_view keyName,
     key += widenByValue(keyName);
     key += u'}';
 
+    const std::size_t p = findKey(key);
     auto& position = positions_[static_cast<std::size_t>(slot)];
-    const std::u16string_view text = text_;
-    const std::size_t p = findKey(text, key);
-    if (p == std::u16string_view::npos) {
+    if (p == std::u16string::npos) {
         position.reset();
         result.keyText = std::move(key);
         return result;
@@ -127,16 +184,22 @@ FoundEntry DescriptionTable::FindEntry(EntrySlot slot, std::string_view keyName,
     result.found = true;
 
     std::size_t runEnd = p;
-    while (runEnd < text.size() && !isBlankUnit(text[runEnd])) ++runEnd;
-    result.keyText = kind == EntryKind::NameEntry ? std::u16string(text.substr(p, runEnd - p)) : std::move(key);
+    while (runEnd < count_ && !isBlankUnit(unitAt(runEnd))) ++runEnd;
+    if (kind == EntryKind::NameEntry) {
+        for (std::size_t i = p; i < runEnd; ++i) result.keyText.push_back(unitAt(i));
+    } else {
+        result.keyText = std::move(key);
+    }
 
     // Both kinds pass over every blank after the run, line ends included, and
     // take the line that follows. For a TextEntry whose key stands alone on
     // its line that is the next line; a text written on the key's own line is
     // taken as it stands rather than lost.
-    std::size_t start = runEnd;
-    while (start < text.size() && isBlankUnit(text[start])) ++start;
-    result.text = std::u16string(lineFrom(text, start));
+    std::size_t i = runEnd;
+    while (i < count_ && isBlankUnit(unitAt(i))) ++i;
+    std::u16string text;
+    for (; i < count_ && !isLineEnd(unitAt(i)); ++i) text.push_back(unitAt(i));
+    result.text = std::move(text);
     return result;
 }
 
@@ -155,8 +218,8 @@ std::vector<std::pair<std::size_t, std::size_t>> DescriptionTable::removedSpans(
 
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (const std::size_t begin : starts) {
-        std::size_t end = text_.find(u'{', begin + 1);
-        if (end == std::u16string::npos) end = text_.size();
+        std::size_t end = findUnit(u'{', begin + 1);
+        if (end == std::u16string::npos) end = count_;
         spans.emplace_back(begin, end);
     }
     return spans;
@@ -164,20 +227,6 @@ std::vector<std::pair<std::size_t, std::size_t>> DescriptionTable::removedSpans(
 
 std::string DescriptionTable::RewriteToBytes(const DescriptionFields& fields) const
 {
-    std::string out;
-    out.reserve(2 * (text_.size() + 64 + fields.nameKey.size() + fields.nameText.size() +
-                     fields.descriptionKey.size() + fields.descriptionText.size() + fields.effectsKey.size() +
-                     fields.effectsText.size()));
-    out += "\xFF\xFE";
-    const std::u16string_view text = text_;
-    std::size_t kept = 0;
-    for (const auto& [begin, end] : removedSpans()) {
-        WriteWideText(out, text.substr(kept, begin - kept));
-        kept = end;
-    }
-    WriteWideText(out, text.substr(kept));
-    WriteWideText(out, separator());
-
     std::u16string block;
     block += fields.nameKey;
     block += u' ';
@@ -191,6 +240,18 @@ std::string DescriptionTable::RewriteToBytes(const DescriptionFields& fields) co
     block += u"\r\n";
     block += fields.effectsText;
     block += u"\r\n";
+
+    std::string out;
+    out.reserve(2 + 2 * (count_ + separator().size() + block.size()));
+    out += "\xFF\xFE";
+    const std::string_view units = unitBytes();
+    std::size_t kept = 0;
+    for (const auto& [begin, end] : removedSpans()) {
+        out.append(units.substr(2 * kept, 2 * (begin - kept)));
+        kept = end;
+    }
+    out.append(units.substr(2 * kept));
+    WriteWideText(out, separator());
     WriteWideText(out, block);
     return out;
 }

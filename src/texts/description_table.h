@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,8 +79,10 @@ public:
     // Decodes a whole file's bytes. When they begin with FF FE the rest is
     // UTF-16LE, one code unit per byte pair, a last odd byte dropped.
     // Otherwise every byte is one code unit by value. Nothing ends the text
-    // early: a U+0000 code unit is kept like any other.
+    // early: a U+0000 code unit is kept like any other. The second form takes
+    // the bytes over, so that a UTF-16 file is held without a copy.
     void LoadFromBytes(std::string_view bytes);
+    void LoadFromBytes(std::string&& bytes);
 
     // Searches the text for the first "{" + keyName + "}" (code units
     // compared exactly; the key name's characters by value) and records where
@@ -96,8 +99,15 @@ public:
     // The bytes that Rewrite writes.
     [[nodiscard]] std::string RewriteToBytes(const DescriptionFields& fields) const;
 
-    // The decoded text, and whether the file began with a byte-order mark.
-    [[nodiscard]] const std::u16string& text() const noexcept { return text_; }
+    // The decoded text (a copy), its length in code units, one code unit;
+    // and whether the file began with a byte-order mark.
+    [[nodiscard]] std::u16string text() const;
+    [[nodiscard]] std::size_t size() const noexcept { return count_; }
+    [[nodiscard]] char16_t unitAt(std::size_t i) const noexcept
+    {
+        const char* p = data_.data() + offset_ + 2 * i;
+        return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+    }
     [[nodiscard]] bool hadByteOrderMark() const noexcept { return hadByteOrderMark_; }
     // Position of the "{" of the slot's key, when found.
     [[nodiscard]] std::optional<std::size_t> position(EntrySlot slot) const noexcept;
@@ -106,7 +116,26 @@ public:
     [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> removedSpans() const;
 
 private:
-    std::u16string text_;
+    // The code units as UTF-16LE bytes: data_[offset_ ...], count_ units.
+    [[nodiscard]] std::string_view unitBytes() const noexcept { return {data_.data() + offset_, 2 * count_}; }
+    [[nodiscard]] std::size_t findUnit(char16_t unit, std::size_t from) const noexcept;
+    [[nodiscard]] std::size_t findKey(std::u16string_view key);
+    void buildBraceIndex();
+
+    // Every "{" of the text with the eight code units after it, built at the
+    // first look-up, so that the three look-ups of an ancillary cost about
+    // one pass over the text instead of three.
+    struct Brace {
+        std::size_t position;
+        std::uint64_t first;   // code units 1-4 after the "{", little-endian
+        std::uint64_t second;  // code units 5-8
+    };
+    std::vector<Brace> braces_;
+    bool indexed_ = false;
+
+    std::string data_;
+    std::size_t offset_ = 0;
+    std::size_t count_ = 0;
     bool hadByteOrderMark_ = false;
     std::array<std::optional<std::size_t>, 3> positions_{};
 };

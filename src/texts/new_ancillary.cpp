@@ -52,7 +52,9 @@ bool readsBack(const AncillaryRecord& record)
 
 std::optional<std::string> NewAncillaryNameProblem(std::string_view name, const RecordList& records)
 {
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted = "\"";
+    quoted += name;
+    quoted += '"';
     if (name.empty()) return "Enter a name for the new ancillary";
     if (name.size() > kMaxNewAncillaryName)
         return "The name " + quoted + " is too long: a name holds at most " +
@@ -79,9 +81,14 @@ std::string enumEntriesText(const AncillaryRecord& record)
 std::string descriptionEntriesText(const AncillaryRecord& record)
 {
     std::string text;
-    text += "{" + record.name.str() + "} Insert Name Here\r\n\r\n";
-    text += "{" + record.description.str() + "}\r\nTodo: add description\r\n\r\n";
-    text += "{" + record.effectsDescription.str() + "}\r\nTodo: add effects description\r\n\r\n";
+    const auto entry = [&text](std::string_view key, std::string_view after) {
+        text += '{';
+        text += key;
+        text += after;
+    };
+    entry(record.name, "} Insert Name Here\r\n\r\n");
+    entry(record.description, "}\r\nTodo: add description\r\n\r\n");
+    entry(record.effectsDescription, "}\r\nTodo: add effects description\r\n\r\n");
     return text;
 }
 

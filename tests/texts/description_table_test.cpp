@@ -199,7 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
                  u"{caf\u00E9}", u"Yes", 0},
         FindCase{"texts beyond U+00FF kept", u"{a_desc}\r\nWait\u2026 it\u2019s \U0001F600\r\n", "a_desc", Text,
                  true, u"{a_desc}", u"Wait\u2026 it\u2019s \U0001F600", 0},
-        FindCase{"empty file", u"", "a", Name, false, u"{a}", u"", 0}),
+        FindCase{"empty file", u"", "a", Name, false, u"{a}", u"", 0},
+        FindCase{"closing brace inside the key name", u"{a} no\r\n{a}b} yes\r\n", "a}b", Name, true, u"{a}b}",
+                 u"yes", 8},
+        FindCase{"opening brace inside the key name", u"{a{b} yes\r\n", "a{b", Name, true, u"{a{b}", u"yes", 0},
+        FindCase{"long key differing after eight units", u"{abcdefghij_x}\r\nno\r\n{abcdefghij_y}\r\nyes\r\n",
+                 "abcdefghij_y", Text, true, u"{abcdefghij_y}", u"yes", 20},
+        FindCase{"short key at the very end", u"x{ab}", "ab", Name, true, u"{ab}", u"", 1},
+        FindCase{"brace bytes inside other code units", u"\u017B\u7B00{\u7B00{a} yes", "a", Name, true, u"{a}",
+                 u"yes", 4}),
     test::CaseName{});
 
 struct SpanCase {
