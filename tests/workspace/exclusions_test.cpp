@@ -1,0 +1,127 @@
+// Excluded ancillaries and excluded cultures.
+#include <gtest/gtest.h>
+
+#include "session_fixture.h"
+
+namespace orvale::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const char* const kFour =
+    "Ancillary x\n"
+    "    Effect Influence  1\n"
+    "Ancillary a\n"
+    "Ancillary b\n"
+    "Ancillary c\n";
+
+class Exclusions : public SessionTest {
+protected:
+    void exclude(std::string_view name)
+    {
+        choose(panel().excluded.available, name);
+        session->AddExclusion();
+    }
+    void unexclude(std::string_view name)
+    {
+        choose(panel().excluded.current, name);
+        session->RemoveExclusion();
+    }
+};
+
+TEST_F(Exclusions, NamesJoinInTheOrderAdded)
+{
+    load(kFour);
+    pick("x");
+    exclude("b");
+    exclude("a");
+    EXPECT_EQ(panel().excludedLine, "b, a");
+    EXPECT_EQ(texts(panel().excluded.available), (Names{"c", "x"}));
+    unexclude("b");
+    EXPECT_EQ(panel().excludedLine, "a");
+    EXPECT_EQ(texts(panel().excluded.available), (Names{"b", "c", "x"}));
+    EXPECT_EQ(session->CommitRecord().excludedAncillaries, "a");
+}
+
+TEST_F(Exclusions, AStoredLineIsShownVerbatimUntilTheFirstChange)
+{
+    load("Ancillary x\n    ExcludedAncillaries a, b,c\nAncillary a\nAncillary b\nAncillary c\n");
+    pick("x");
+    EXPECT_EQ(panel().excludedLine, "a, b,c");
+    const AncillaryRecord committed = session->CommitRecord();
+    EXPECT_EQ(committed.excludedAncillaries, "a, b");
+    EXPECT_EQ(panel().excludedLine, "a, b");
+    // The normalised form alone does not make x edited.
+    pick("a");
+    EXPECT_TRUE(panel().edited.empty());
+    pick("x");
+    exclude("c");
+    EXPECT_EQ(panel().excludedLine, "a, b, c");
+}
+
+TEST_F(Exclusions, AddingAndRemovingWithoutASelectionDoNothing)
+{
+    load(kFour);
+    session->AddExclusion();
+    session->RemoveExclusion();
+    EXPECT_TRUE(panel().excluded.current.empty());
+    EXPECT_EQ(panel().excludedLine, "");
+    exclude("a");
+    panel().excluded.available.select(-1);
+    session->AddExclusion();
+    EXPECT_EQ(panel().excludedLine, "a");
+}
+
+TEST_F(Exclusions, AddingFoldsThePendingEffectValue)
+{
+    load(kFour);
+    pick("x");
+    panel().value = "4";
+    exclude("a");
+    EXPECT_EQ(ws().workingCopy.effects, "Influence  4/");
+    EXPECT_EQ(panel().value, "4");
+}
+
+TEST_F(Exclusions, AnExclusionThatWouldNotFitIsRefused)
+{
+    std::string file = "Ancillary x\n";
+    for (char c = 'a'; c <= 'e'; ++c) file += "Ancillary " + std::string(60, c) + "\n";
+    load(file);
+    pick("x");
+    for (char c = 'a'; c <= 'd'; ++c) exclude(std::string(60, c));
+    EXPECT_EQ(panel().excludedLine.size(), 4u * 60 + 3 * 2);
+    exclude(std::string(60, 'e'));
+    EXPECT_EQ(window.messages, Names{std::string(kExclusionsFullMessage)});
+    EXPECT_EQ(panel().excluded.current.count(), 4);
+    EXPECT_EQ(session->CommitRecord().excludedAncillaries, panel().excludedLine);
+}
+
+TEST_F(Exclusions, CulturesComeInTheirFixedOrder)
+{
+    load(kFour);
+    EXPECT_EQ(panel().culturesLine, "");
+    session->ToggleCulture(Culture::Roman);
+    EXPECT_EQ(panel().culturesLine, "roman");
+    session->ToggleCulture(Culture::Roman);
+    session->ToggleCulture(Culture::Greek);
+    session->ToggleCulture(Culture::Barbarian);
+    EXPECT_EQ(panel().culturesLine, "barbarian, greek");
+    panel().culture(Culture::Egyptian) = true;  // as the window copies a click in
+    session->CultureClicked();
+    EXPECT_EQ(panel().culturesLine, "barbarian, egyptian, greek");
+    for (int i = 0; i < kCultureCount; ++i) panel().cultures[static_cast<std::size_t>(i)] = true;
+    session->CultureClicked();
+    EXPECT_EQ(panel().culturesLine, "barbarian, carthaginian, eastern, egyptian, greek, roman");
+}
+
+TEST_F(Exclusions, UnknownCulturesAreDroppedAndTheRestOrdered)
+{
+    load("Ancillary a\n    ExcludeCultures roman, barbarian, persian\nAncillary b\n");
+    EXPECT_EQ(panel().culturesLine, "barbarian, roman");
+    EXPECT_EQ(session->CommitRecord().excludeCultures, "barbarian, roman");
+    pick("b");
+    EXPECT_TRUE(panel().edited.empty());
+}
+
+}  // namespace
+}  // namespace orvale::test

@@ -1,0 +1,165 @@
+// Loading a game folder's definitions file into the workspace and the panel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "session_fixture.h"
+
+namespace orvale::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Load : public SessionTest {};
+
+TEST_F(Load, FillsTheListsAndShowsTheFirstNameInAlphabeticalOrder)
+{
+    load("Ancillary zeta\n"
+         "    Image z.tga\n"
+         "    Effect Influence  1\n"
+         "Ancillary Beta\n"
+         "    Effect Command  2\n"
+         "Ancillary alpha\n"
+         "    Effect Influence  2\n"
+         "    Effect Management  1\n"
+         "Trigger trigger_zeta\n"
+         "    WhenToTest CharacterTurnEnd\n"
+         "    AcquireAncillary zeta chance 5\n");
+    EXPECT_EQ(texts(panel().ancillaries), (Names{"alpha", "Beta", "zeta"}));
+    EXPECT_EQ(ws().records.count(), 3);
+    EXPECT_EQ(ws().records[0].name, "zeta");
+    EXPECT_EQ(panel().count, "3 Ancillaries");
+    EXPECT_EQ(ws().effectCatalogue, (Names{"Influence  ", "Command  ", "Management  "}));
+    EXPECT_EQ(ws().eventList, (Names{"CharacterTurnEnd", ""}));
+    EXPECT_TRUE(loadMessages.empty());
+
+    // alpha is shown: its effects left Available, its exclusions too.
+    EXPECT_EQ(shownName(), "alpha");
+    EXPECT_EQ(panel().ancillaries.selected(), 0);
+    EXPECT_EQ(ws().workingCopy.name, "alpha");
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Influence  ", "Management  "}));
+    EXPECT_EQ(texts(panel().effects.available), (Names{"Command  "}));
+    EXPECT_EQ(texts(panel().excluded.available), (Names{"alpha", "Beta", "zeta"}));
+    EXPECT_EQ(panel().value, "2");
+    EXPECT_FALSE(panel().undoEnabled);
+    EXPECT_TRUE(panel().edited.empty());
+}
+
+TEST_F(Load, AFileWithoutAncillariesLeavesEverythingEmpty)
+{
+    open();
+    session->workingCopy().name = "kept";
+    folder.write(kDefinitions, ";only a comment\n");
+    EXPECT_TRUE(session->LoadWorkspace());
+    EXPECT_EQ(panel().count, "0 Ancillaries");
+    EXPECT_TRUE(panel().ancillaries.empty());
+    EXPECT_TRUE(panel().excluded.available.empty());
+    EXPECT_TRUE(panel().effects.available.empty());
+    EXPECT_EQ(panel().ancillaries.selected(), -1);
+    EXPECT_EQ(ws().shownIndex, -1);
+    EXPECT_EQ(ws().workingCopy.name, "kept");
+    EXPECT_EQ(window.repaints, 0);
+}
+
+TEST_F(Load, AMissingFileEmptiesEverythingSilently)
+{
+    load("Ancillary a\n    Effect Influence  1\n    ExcludedAncillaries a\n");
+    std::filesystem::remove(folder.file(kDefinitions));
+    EXPECT_FALSE(session->LoadWorkspace());
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(ws().records.empty());
+    EXPECT_TRUE(ws().effectCatalogue.empty());
+    EXPECT_TRUE(ws().eventList.empty());
+    EXPECT_EQ(ws().shownIndex, -1);
+    EXPECT_TRUE(panel().ancillaries.empty());
+    EXPECT_TRUE(panel().effects.available.empty());
+    EXPECT_TRUE(panel().effects.current.empty());
+    EXPECT_TRUE(panel().excluded.current.empty());
+    EXPECT_EQ(panel().count, "");
+    EXPECT_EQ(panel().value, "");
+    EXPECT_EQ(panel().excludedLine, "");
+    EXPECT_EQ(panel().image, "");
+}
+
+TEST_F(Load, RecordsWithoutATriggerGiveTheEmptyEventOnce)
+{
+    load("Ancillary a\nAncillary b\n"
+         "Trigger trigger_b\n    WhenToTest CharacterTurnStart\n    AcquireAncillary b chance 1\n"
+         "Ancillary c\n");
+    EXPECT_EQ(ws().eventList, (Names{"", "CharacterTurnStart"}));
+}
+
+TEST_F(Load, TwoRecordsOfOneNameAreBothListed)
+{
+    load("Ancillary twin\n    Image first.tga\nAncillary twin\n    Image second.tga\n");
+    EXPECT_EQ(texts(panel().ancillaries), (Names{"twin", "twin"}));
+    EXPECT_EQ(texts(panel().excluded.available), (Names{"twin", "twin"}));
+    EXPECT_EQ(ws().workingCopy.image, "first.tga");
+}
+
+TEST_F(Load, EffectNamesKeepTheirBlanksAndADashBecomesOne)
+{
+    load("Ancillary a\n    Effect Influence  1\n"
+         "Ancillary b\n    Effect Influence -1\n"
+         "Ancillary c\n    Effect Influence 1\n"
+         "Ancillary d\n    Effect NoValue\n    Effect \n    Effect Command  3\n");
+    EXPECT_EQ(ws().effectCatalogue, (Names{"Influence  ", "Influence ", "NoValue", "Command  "}));
+    // a is shown, its effect in Current; every other name is Available.
+    EXPECT_EQ(texts(panel().effects.current), Names{"Influence  "});
+    EXPECT_EQ(texts(panel().effects.available), (Names{"Command  ", "Influence ", "NoValue"}));
+}
+
+TEST_F(Load, ALoadAfterEditsDropsThem)
+{
+    load("Ancillary a\nAncillary b\n");
+    panel().unique = true;
+    pick("b");
+    ASSERT_EQ(editedNames(), Names{"a"});
+    EXPECT_TRUE(session->LoadWorkspace());
+    EXPECT_TRUE(ws().editedRecords.empty());
+    EXPECT_TRUE(panel().edited.empty());
+    EXPECT_FALSE(session->hasUnsavedEdits());
+    EXPECT_EQ(shownName(), "a");
+    EXPECT_FALSE(panel().unique);
+}
+
+TEST_F(Load, ATriggerWithoutItsAncillaryIsAnnounced)
+{
+    load("Ancillary a\n"
+         "Trigger trigger_ghost\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary ghost chance 1\n");
+    EXPECT_EQ(loadMessages, Names{"could not find"});
+    EXPECT_EQ(session->lastReadReport().droppedTriggerCount(), 1u);
+}
+
+TEST_F(Load, ReadingThatStopsEarlyIsToldOnceWithTheLine)
+{
+    load("Ancillary a\n"
+         "    Image a.tga\n"
+         "; a comment\n"
+         "    Unknown line here\n"
+         "Ancillary b\n"
+         "Trigger trigger_b\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary b chance 1\n");
+    ASSERT_EQ(loadMessages.size(), 1u);
+    EXPECT_EQ(loadMessages[0],
+              "Reading export_descr_ancillaries.txt stopped at line 4, which it does not understand:\n"
+              "Unknown line here\n"
+              "The rest of the file is not loaded, and Save would drop it.");
+    EXPECT_EQ(stoppedEarlyMessage(session->lastReadReport()), loadMessages[0]);
+    EXPECT_EQ(texts(panel().ancillaries), Names{"a"});
+}
+
+TEST_F(Load, ShowingTheFirstAncillaryRepaintsThePreviewOnce)
+{
+    load("Ancillary a\n");
+    EXPECT_EQ(window.repaints, 0);  // forgotten by load(); count afresh
+    int repaintsSeen = 0;
+    window.onRepaint = [&] {
+        ++repaintsSeen;
+        EXPECT_EQ(session->workspace().workingCopy.name, "a");
+    };
+    session->LoadWorkspace();
+    EXPECT_EQ(repaintsSeen, 1);
+}
+
+}  // namespace
+}  // namespace orvale::test

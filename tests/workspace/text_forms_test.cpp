@@ -1,0 +1,88 @@
+#include "workspace/text_forms.h"
+
+#include <gtest/gtest.h>
+
+namespace orvale {
+namespace {
+
+TEST(CatalogueEffectName, CutsBeforeTheFirstDigitAndTurnsTheFirstDashIntoABlank)
+{
+    EXPECT_EQ(catalogueEffectName("Influence  1"), "Influence  ");
+    EXPECT_EQ(catalogueEffectName("Influence -1"), "Influence  ");
+    EXPECT_EQ(catalogueEffectName("Influence 1"), "Influence ");
+    EXPECT_EQ(catalogueEffectName("Influence  -3"), "Influence   ");
+    EXPECT_EQ(catalogueEffectName("NoDigits here"), "NoDigits here");
+    EXPECT_EQ(catalogueEffectName("Two-Part -2"), "Two Part -");
+}
+
+TEST(CatalogueEffectName, KeepsAtMost63Characters)
+{
+    const std::string longName(70, 'x');
+    EXPECT_EQ(catalogueEffectName(longName + "  1"), std::string(63, 'x'));
+}
+
+TEST(DisplayEffectName, EndsInTwoBlanksForBothSpellings)
+{
+    EXPECT_EQ(displayEffectName("Influence  1"), "Influence  ");
+    EXPECT_EQ(displayEffectName("Influence -1"), "Influence  ");
+    EXPECT_EQ(displayEffectName("Influence 1"), "Influence  ");
+    EXPECT_EQ(displayEffectName("Influence  -3"), "Influence  ");
+    EXPECT_EQ(displayEffectName("Bare"), "Bare ");
+}
+
+TEST(EffectValueIn, ReadsTheNumberAfterTheFirstOccurrence)
+{
+    EXPECT_EQ(effectValueIn("Influence  ", "Influence  1/"), "1");
+    EXPECT_EQ(effectValueIn("Influence  ", "Command  2/Influence  -3/"), "-3");
+    EXPECT_EQ(effectValueIn("Influence  ", "Command  2/"), "0");
+    EXPECT_EQ(effectValueIn("Command  ", "NavalCommand  2/Command  1/"), "2");
+    EXPECT_EQ(effectValueIn("Influence  ", "Influence  x/"), "0");
+    EXPECT_EQ(effectValueIn("Influence  ", "Influence  007/"), "7");
+    EXPECT_EQ(effectValueIn("Influence  ", "Influence  +4/"), "4");
+    EXPECT_EQ(effectValueIn("Influence  ", "Influence"), "0");
+}
+
+TEST(JoinExclusions, JoinsInListOrder)
+{
+    TextList current;
+    EXPECT_EQ(joinExclusions(current), "");
+    current.add("b");
+    current.add("a");
+    EXPECT_EQ(joinExclusions(current), "b, a");
+}
+
+TEST(FormatCultureWords, FixedOrderWhateverTheBoxes)
+{
+    std::array<bool, kCultureCount> ticked{};
+    EXPECT_EQ(formatCultureWords(ticked), "");
+    ticked[static_cast<std::size_t>(Culture::Roman)] = true;
+    EXPECT_EQ(formatCultureWords(ticked), "roman");
+    ticked[static_cast<std::size_t>(Culture::Greek)] = true;
+    ticked[static_cast<std::size_t>(Culture::Barbarian)] = true;
+    EXPECT_EQ(formatCultureWords(ticked), "barbarian, greek, roman");
+    ticked.fill(true);
+    const std::string all = formatCultureWords(ticked);
+    EXPECT_EQ(all, "barbarian, carthaginian, eastern, egyptian, greek, roman");
+    EXPECT_EQ(all.size(), 56u);
+}
+
+TEST(CulturesIn, SubstringsWithLetterCase)
+{
+    auto ticked = culturesIn("greek, roman");
+    EXPECT_TRUE(ticked[static_cast<std::size_t>(Culture::Greek)]);
+    EXPECT_TRUE(ticked[static_cast<std::size_t>(Culture::Roman)]);
+    EXPECT_FALSE(ticked[static_cast<std::size_t>(Culture::Barbarian)]);
+    EXPECT_TRUE(culturesIn("romans")[static_cast<std::size_t>(Culture::Roman)]);
+    EXPECT_FALSE(culturesIn("Romans")[static_cast<std::size_t>(Culture::Roman)]);
+    const auto none = culturesIn("Greek");
+    for (bool t : none) EXPECT_FALSE(t);
+}
+
+TEST(Cultures, LabelsAndWords)
+{
+    EXPECT_EQ(cultureLabel(Culture::Carthaginian), "Carthaginian");
+    EXPECT_EQ(cultureWord(Culture::Egyptian), "egyptian");
+}
+
+}  // namespace
+}  // namespace orvale
