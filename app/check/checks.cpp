@@ -21,14 +21,6 @@ namespace orvale::check {
 
 namespace {
 
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
-template <typename T>
-using NameMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
-
 // A relative path as findings show it: "/" between names.
 std::string shown(std::string_view gamePath)
 {
@@ -75,11 +67,26 @@ std::vector<std::string_view> excludedNames(std::string_view text)
 // counts them: CR LF, lone CR and lone LF each end one line.
 class LineCounter {
 public:
-    explicit LineCounter(std::string_view bytes) noexcept : bytes_(bytes) {}
+    explicit LineCounter(std::string_view bytes) noexcept : bytes_(bytes)
+    {
+        // Without a lone CR every line ends in LF, and LFs alone can be counted.
+        std::size_t lone = 0;
+        const std::size_t n = bytes.size();
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            lone += static_cast<std::size_t>((bytes[i] == '\r') & (bytes[i + 1] != '\n'));
+        loneCr_ = lone > 0 || (n > 0 && bytes[n - 1] == '\r');
+    }
 
     // The 1-based line holding byte `at`; `at` never goes backwards.
     std::size_t lineAt(std::size_t at) noexcept
     {
+        if (at <= pos_) return line_;
+        if (!loneCr_) {
+            line_ += static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                         bytes_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            pos_ = at;
+            return line_;
+        }
         while (pos_ < at) {
             const char c = bytes_[pos_++];
             if (c == '\n' || (c == '\r' && (pos_ >= bytes_.size() || bytes_[pos_] != '\n'))) ++line_;
@@ -89,6 +96,7 @@ public:
 
 private:
     std::string_view bytes_;
+    bool loneCr_ = false;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
 };
@@ -153,37 +161,33 @@ std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> findSwallowedTrig
     return swallowed;
 }
 
-// Every "{key}" of the display-text file whose key is 8-bit text: for each
-// "{", the text up to the next "}". A key without braces inside occurs in the
-// text exactly when it is in this set.
-NameSet displayTextKeys(const DescriptionTable& table)
+// The display-text file as 8-bit text: each code unit up to U+00FF by value;
+// every other code unit, and U+0000, becomes a NUL, which no key name holds.
+std::string narrowText(const DescriptionTable& table)
+{
+    std::string text(table.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = table.unitAt(i);
+        if (unit <= 0xFF) text[i] = static_cast<char>(static_cast<unsigned char>(unit));
+    }
+    return text;
+}
+
+// Every "{key}" of the display-text file, as views into `text`: for each "{",
+// the text up to the next "}". A key name without braces or NULs occurs in
+// the file as "{" + name + "}" exactly when it is in this set.
+std::unordered_set<std::string_view> displayTextKeys(std::string_view text)
 {
     constexpr std::size_t kLongestKey = 255;  // no record field holds more
-    NameSet keys;
-    const std::size_t n = table.size();
-    std::size_t close = 0;  // position of the next "}" at or after the current "{"
-    bool closeKnown = false;
-    std::string key;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (table.unitAt(i) != u'{') continue;
-        if (!closeKnown || close <= i) {
-            close = i + 1;
-            while (close < n && table.unitAt(close) != u'}') ++close;
-            closeKnown = true;
+    std::unordered_set<std::string_view> keys;
+    keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
+    std::size_t close = 0;  // the next "}" after the current "{"
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        if (close <= open) {
+            close = text.find('}', open + 1);
+            if (close == std::string_view::npos) break;  // no key after this one is complete
         }
-        if (close >= n) break;  // no "}" follows: no further key is complete
-        if (close - i - 1 > kLongestKey) continue;
-        key.clear();
-        bool narrow = true;
-        for (std::size_t k = i + 1; k < close; ++k) {
-            const char16_t unit = table.unitAt(k);
-            if (unit > 0xFF) {
-                narrow = false;
-                break;
-            }
-            key.push_back(static_cast<char>(static_cast<unsigned char>(unit)));
-        }
-        if (narrow) keys.insert(key);
+        if (close - open - 1 <= kLongestKey) keys.insert(text.substr(open + 1, close - open - 1));
     }
     return keys;
 }
@@ -231,10 +235,12 @@ private:
     }
 
     // Index of the first record of each name.
-    const NameMap<int>& firstByName()
+    const std::unordered_map<std::string_view, int>& firstByName()
     {
-        if (firstByName_.empty())
-            for (int i = 0; i < records_.count(); ++i) firstByName_.try_emplace(records_[i].name.str(), i);
+        if (firstByName_.empty() && !records_.empty()) {
+            firstByName_.reserve(records_.size());
+            for (int i = 0; i < records_.count(); ++i) firstByName_.try_emplace(records_[i].name.view(), i);
+        }
         return firstByName_;
     }
 
@@ -254,7 +260,7 @@ private:
     void checkTriggers(std::string_view bytes)
     {
         const auto swallowed = findSwallowedTriggers(bytes, report_);
-        NameMap<std::size_t> firstLine;
+        std::unordered_map<std::string_view, std::size_t> firstLine;
         for (const auto& t : report_.triggers) {
             if (!t.name.empty()) {
                 const auto [it, isNew] = firstLine.try_emplace(t.name, t.line);
@@ -297,18 +303,15 @@ private:
 
     void checkAncillaries()
     {
-        NameMap<int> seen;
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             const std::size_t line = lineOf(i);
-            const std::string name = r.name.str();
+            const std::string_view name = r.name.view();
             if (name.empty()) {
                 error(line, "an \"Ancillary\" line without a name");
-            } else {
-                const auto [it, isNew] = seen.try_emplace(name, i);
-                if (!isNew)
-                    error(line, "ancillary " + quoted(name) + " is defined twice (first at line " +
-                                    std::to_string(lineOf(it->second)) + "); the editor shows only the first");
+            } else if (const int first = firstByName().find(name)->second; first != i) {
+                error(line, "ancillary " + quoted(name) + " is defined twice (first at line " +
+                                std::to_string(lineOf(first)) + "); the editor shows only the first");
             }
 
             const auto excluded = excludedNames(r.excludedAncillaries.view());
@@ -355,7 +358,7 @@ private:
     void checkDisplayTexts()
     {
         const std::string file = shown(kTextsPath);
-        const auto bytes = platform::readFile(folder_ + std::string(kTextsPath));
+        auto bytes = platform::readFile(folder_ + std::string(kTextsPath));
         if (!bytes) {
             if (!records_.empty())
                 error(lineOf(0), "the display-text file " + file + " is missing or cannot be read; the game crashes "
@@ -363,10 +366,12 @@ private:
             return;
         }
         DescriptionTable table;
-        table.LoadFromBytes(std::string(*bytes));
-        const NameSet keys = displayTextKeys(table);
+        table.LoadFromBytes(std::move(*bytes));
+        const std::string text = narrowText(table);
+        const auto keys = displayTextKeys(text);
         auto found = [&](std::string_view key) {
-            if (key.find_first_of("{}") == std::string_view::npos) return keys.find(key) != keys.end();
+            if (key.find_first_of(std::string_view("{}\0", 3)) == std::string_view::npos)
+                return keys.find(key) != keys.end();
             return table.FindEntry(EntrySlot::Name, key, EntryKind::NameEntry).found;
         };
 
@@ -402,14 +407,14 @@ private:
                                    " is missing or cannot be read; the names of no ancillary are checked against it");
             return;
         }
-        NameSet names;
-        std::string_view text = *bytes;
-        while (!text.empty()) {
-            const std::size_t end = text.find_first_of("\r\n");
-            const std::string_view entry = trimmed(text.substr(0, end));
-            if (!entry.empty()) names.emplace(entry);
-            if (end == std::string_view::npos) break;
-            text.remove_prefix(end + 1);
+        std::unordered_set<std::string_view> names;
+        names.reserve(3 * records_.size());
+        const std::string_view text = *bytes;
+        for (std::size_t begin = 0, i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+            const std::string_view entry = trimmed(text.substr(begin, i - begin));
+            if (!entry.empty()) names.insert(entry);
+            begin = i + 1;
         }
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
@@ -430,16 +435,16 @@ private:
             int first = 0;
             std::size_t count = 0;
         };
-        std::vector<std::string> order;  // distinct picture names, in order of first use
-        NameMap<Use> uses;
+        std::vector<std::string_view> order;  // distinct picture names, in order of first use
+        std::unordered_map<std::string_view, Use> uses;
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             if (r.image.empty()) {
                 warning(lineOf(i), "ancillary " + quoted(r.name) + " has no picture (no \"Image\" line)");
                 continue;
             }
-            const auto [it, isNew] = uses.try_emplace(r.image.str(), Use{i, 0});
-            if (isNew) order.push_back(r.image.str());
+            const auto [it, isNew] = uses.try_emplace(r.image.view(), Use{i, 0});
+            if (isNew) order.push_back(r.image.view());
             ++it->second.count;
         }
         if (order.empty()) return;
@@ -453,14 +458,14 @@ private:
                         plural(order.size(), "picture", "pictures") + ", none of which is checked");
             return;
         }
-        for (const std::string& picture : order) {
+        for (const std::string_view picture : order) {
             const Use& use = uses[picture];
             const std::string users = use.count == 1
                                           ? "of ancillary " + quoted(records_[use.first].name)
                                           : "used by " + std::to_string(use.count) + " ancillaries, the first " +
                                                 quoted(records_[use.first].name) + ",";
             TgaImage image;
-            const TgaResult loaded = image.load(folder_ + std::string(kPictureFolder) + picture);
+            const TgaResult loaded = image.load(folder_ + std::string(kPictureFolder) + std::string(picture));
             if (loaded == TgaResult::OpenFailed) {
                 warning(lineOf(use.first), "picture " + quoted(picture) + " " + users + " is missing from " + folderShown);
             } else if (loaded != TgaResult::Ok) {
@@ -480,7 +485,8 @@ private:
     CheckResult result_;
     RecordList records_;
     ReadReport report_;
-    NameMap<int> firstByName_;
+    // Views into records_, which no longer changes once read.
+    std::unordered_map<std::string_view, int> firstByName_;
 };
 
 }  // namespace
