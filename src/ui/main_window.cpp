@@ -178,8 +178,10 @@ void MainWindow::connectControls()
     const auto onClick = [this](QPushButton* button, auto operation) {
         connect(button, &QPushButton::clicked, this, [this, operation] { run(operation); });
     };
-    connect(c_.ancillaryList, &QComboBox::currentIndexChanged, this, [this, &s] { run([&s] { s.SelectAncillary(); }); });
-    connect(c_.editedList, &QComboBox::currentIndexChanged, this, [this, &s] { run([&s] { s.SelectEdited(); }); });
+    // A choice in a drop-down list, also of the entry already shown (which
+    // for the "Edited Ancillaries:" list is how the user goes back to it).
+    connect(c_.ancillaryList, &QComboBox::activated, this, [this, &s] { run([&s] { s.SelectAncillary(); }); });
+    connect(c_.editedList, &QComboBox::activated, this, [this, &s] { run([&s] { s.SelectEdited(); }); });
     connect(c_.currentEffects->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, &s] { run([&s] { s.SelectEffect(); }); });
     onClick(c_.addEffectButton, [&s] { s.AddEffect(); });
