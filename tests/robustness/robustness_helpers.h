@@ -9,9 +9,16 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <fstream>
+#include <memory>
 #include <system_error>
+#include <utility>
 
+#include "support/fake_window.h"
 #include "support/temp_folder.h"
+#include "texts/descriptions_dialog_state.h"
+#include "texts/new_ancillary.h"
+#include "workspace/editor_session.h"
 
 namespace orvale::test {
 
@@ -81,6 +88,101 @@ inline Snapshot snapshotOf(const std::string& root)
     }
     return shot;
 }
+
+// Writes `bytes` to the native path `path`, creating its folders; false when
+// that cannot be done (a path too long for the system, for instance).
+inline bool putFile(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// One game folder with an editor session, a descriptions dialog and a new
+// ancillary dialog on it. The game folder is the temporary folder itself
+// unless a test moves it (`game`, ending in the native separator).
+struct Bench {
+    TempFolder folder;
+    std::string game = folder.path();
+    FakeWindow window;
+    std::unique_ptr<EditorSession> session;
+    std::unique_ptr<DescriptionsDialogState> descriptions;
+    NewAncillaryDialogState creator;
+    bool created = false;
+
+    [[nodiscard]] std::string workingDirectory() const
+    {
+        std::string dir = folder.path();
+        dir.pop_back();
+        return dir;
+    }
+    [[nodiscard]] Snapshot snapshot() const { return snapshotOf(folder.path()); }
+
+    // `relative` ("data/...") under the game folder, as a native path.
+    [[nodiscard]] std::string native(std::string_view relative) const
+    {
+        std::string rel(relative);
+        for (char& c : rel)
+            if (c == '/' || c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
+        return game + rel;
+    }
+    // The full path as the editor builds it and names it in its messages.
+    [[nodiscard]] std::string path(std::string_view relative) const
+    {
+        std::string gamePath(relative);
+        for (char& c : gamePath)
+            if (c == '/') c = '\\';
+        return game + gamePath;
+    }
+    bool put(std::string_view relative, std::string_view bytes) const { return putFile(native(relative), bytes); }
+
+    // The files of a game install; `without` names one to leave out. The
+    // settings file in the working directory names the game folder.
+    void writeGame(std::string_view without = {})
+    {
+        const std::pair<std::string_view, std::string> files[] = {
+            {kDefinitionsPath, std::string(kGameDefinitions)},
+            {kBackupPath, std::string(kEarlierBackup)},
+            {kDescriptionsPath, utf16le(kGameDescriptions, true)},
+            {kEnumsPath, std::string(kGameEnums)},
+        };
+        for (const auto& [relative, bytes] : files)
+            if (relative != without) put(relative, bytes);
+        std::error_code ec;
+        std::filesystem::create_directories(native("data/text"), ec);
+        if (without != "Tamsel.ini") folder.write("Tamsel.ini", game);
+        folder.write("other/data/export_descr_ancillaries.txt", "Ancillary other\r\n    Image other.tga\r\n");
+    }
+
+    // A session on the game folder, loaded; what the load showed is kept.
+    EditorSession& openSession(bool expectLoaded = true)
+    {
+        session = std::make_unique<EditorSession>(window, workingDirectory());
+        session->gameFolder().setText(game);
+        session->panel().gamePath = game;
+        EXPECT_EQ(session->LoadWorkspace(), expectLoaded);
+        return *session;
+    }
+
+    void pick(std::string_view name)
+    {
+        EditingPanel& panel = session->panel();
+        const int at = panel.ancillaries.find(name);
+        ASSERT_GE(at, 0) << name;
+        panel.ancillaries.select(at);
+        session->SelectAncillary();
+    }
+
+    [[nodiscard]] std::string shownName() const
+    {
+        const int shown = session->workspace().shownIndex;
+        return shown < 0 ? std::string() : session->panel().ancillaries.text(shown);
+    }
+};
 
 // Test names from the `what` of a table of cases.
 struct WhatName {

@@ -35,74 +35,6 @@ namespace {
 
 using platform::FaultPlan;
 
-// One game folder with an editor session, a descriptions dialog and a new
-// ancillary dialog on it.
-struct Bench {
-    TempFolder folder;
-    FakeWindow window;
-    std::unique_ptr<EditorSession> session;
-    std::unique_ptr<DescriptionsDialogState> descriptions;
-    NewAncillaryDialogState creator;
-    bool created = false;
-
-    [[nodiscard]] const std::string& game() const { return folder.path(); }
-    [[nodiscard]] std::string workingDirectory() const
-    {
-        std::string dir = folder.path();
-        dir.pop_back();
-        return dir;
-    }
-    [[nodiscard]] Snapshot snapshot() const { return snapshotOf(folder.path()); }
-
-    // The files of a game install; `without` names one to leave out.
-    void writeGame(std::string_view without = {})
-    {
-        const std::pair<std::string_view, std::string> files[] = {
-            {kDefinitionsPath, std::string(kGameDefinitions)},
-            {kBackupPath, std::string(kEarlierBackup)},
-            {kDescriptionsPath, utf16le(kGameDescriptions, true)},
-            {kEnumsPath, std::string(kGameEnums)},
-            {"Tamsel.ini", folder.path()},
-        };
-        for (const auto& [path, bytes] : files)
-            if (path != without) folder.write(path, bytes);
-        std::filesystem::create_directories(folder.file("data/text"));
-        folder.write("other/data/export_descr_ancillaries.txt", "Ancillary other\r\n    Image other.tga\r\n");
-    }
-
-    EditorSession& openSession()
-    {
-        session = std::make_unique<EditorSession>(window, workingDirectory());
-        session->gameFolder().setText(folder.path());
-        session->panel().gamePath = folder.path();
-        EXPECT_TRUE(session->LoadWorkspace());
-        return *session;
-    }
-
-    void pick(std::string_view name)
-    {
-        EditingPanel& panel = session->panel();
-        const int at = panel.ancillaries.find(name);
-        ASSERT_GE(at, 0) << name;
-        panel.ancillaries.select(at);
-        session->SelectAncillary();
-    }
-
-    [[nodiscard]] std::string shownName() const
-    {
-        const int shown = session->workspace().shownIndex;
-        return shown < 0 ? std::string() : session->panel().ancillaries.text(shown);
-    }
-
-    [[nodiscard]] std::string path(std::string_view relative) const
-    {
-        std::string gamePath(relative);
-        for (char& c : gamePath)
-            if (c == '/') c = '\\';
-        return folder.path() + gamePath;
-    }
-};
-
 struct WriteJob {
     const char* what;
     bool keepsBackup;
@@ -169,7 +101,7 @@ void checkSaveWritten(Bench& b)
 void prepareRewrite(Bench& b)
 {
     b.writeGame();
-    b.descriptions = std::make_unique<DescriptionsDialogState>(b.game(), "alpha", "alpha_desc", "alpha_effects_desc");
+    b.descriptions = std::make_unique<DescriptionsDialogState>(b.game, "alpha", "alpha_desc", "alpha_effects_desc");
     ASSERT_TRUE(b.descriptions->Open(b.window));
     b.descriptions->fields().nameText = u"Alpha the Archivist";
     b.descriptions->fields().descriptionText = u"Keeps every record \u2026";
@@ -179,14 +111,14 @@ void prepareRewrite(Bench& b)
 void checkRewriteWritten(Bench& b)
 {
     EXPECT_EQ(b.folder.read(kDescriptionsPath).substr(0, 2), "\xFF\xFE");
-    DescriptionsDialogState reopened(b.game(), "alpha", "alpha_desc", "alpha_effects_desc");
+    DescriptionsDialogState reopened(b.game, "alpha", "alpha_desc", "alpha_effects_desc");
     FakeWindow other;
     ASSERT_TRUE(reopened.Open(other));
     EXPECT_EQ(reopened.fields().nameText, u"Alpha the Archivist");
     EXPECT_EQ(reopened.fields().descriptionText, u"Keeps every record \u2026");
     EXPECT_EQ(reopened.fields().effectsText, u"Influence +1");
     // The other ancillary's entry is kept.
-    DescriptionsDialogState beta(b.game(), "beta", "beta_desc", "beta_effects_desc");
+    DescriptionsDialogState beta(b.game, "beta", "beta_desc", "beta_effects_desc");
     ASSERT_TRUE(beta.Open(other));
     EXPECT_EQ(beta.fields().nameText, u"Beta");
 }
@@ -205,7 +137,7 @@ void prepareCreate(Bench& b, bool enums, bool descriptions, std::string_view wit
 
 void runCreate(Bench& b)
 {
-    b.created = b.creator.Create(b.game(), b.session->workspace().records, b.window);
+    b.created = b.creator.Create(b.game, b.session->workspace().records, b.window);
     if (b.created) b.session->AddNewAncillary(b.creator.record());
 }
 
@@ -286,23 +218,23 @@ const WriteJob kJobs[] = {
 
     {"Create appends to the enumeration file", false, [](Bench& b) { prepareCreate(b, true, false); }, runCreate,
      [](const Bench& b) { return failedToOpen(b, kEnumsPath); }, checkCreateKept,
-     [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game(), b.creator.record())); },
+     [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kEnumsPath), enumsAfter(kGameEnums)); }},
 
     {"Create makes a missing enumeration file", false, [](Bench& b) { prepareCreate(b, true, false, kEnumsPath); },
      runCreate, [](const Bench& b) { return failedToOpen(b, kEnumsPath); }, checkCreateKept,
-     [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game(), b.creator.record())); },
+     [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kEnumsPath), enumsAfter("")); }},
 
     {"Create appends to the display text file", false, [](Bench& b) { prepareCreate(b, false, true); }, runCreate,
      [](const Bench& b) { return failedToOpen(b, kDescriptionsPath); }, checkCreateKept,
-     [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game(), b.creator.record())); },
+     [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kDescriptionsPath), descriptionsAfter(kGameDescriptions, true)); }},
 
     {"Create makes a missing display text file", false,
      [](Bench& b) { prepareCreate(b, false, true, kDescriptionsPath); }, runCreate,
      [](const Bench& b) { return failedToOpen(b, kDescriptionsPath); }, checkCreateKept,
-     [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game(), b.creator.record())); },
+     [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kDescriptionsPath), descriptionsAfter("", true)); }},
 
     {"Change writes the settings file", false, [](Bench& b) { prepareSettings(b, true); },
