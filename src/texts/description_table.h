@@ -87,7 +87,10 @@ public:
     // Searches the text for the first "{" + keyName + "}" (code units
     // compared exactly; the key name's characters by value) and records where
     // it was found for `slot`; a key that is not found clears the slot.
-    // Texts are not cut to any length here.
+    // The text is the rest of the line that follows the run of non-blank
+    // code units at the key and the blanks after it, line ends included: for
+    // a TextEntry whose key stands alone, the next line; a text written on
+    // the key's own line is taken as it stands. Texts are not cut here.
     FoundEntry FindEntry(EntrySlot slot, std::string_view keyName, EntryKind kind);
 
     // Writes, beside the file at `path`, FF FE, every code unit outside the

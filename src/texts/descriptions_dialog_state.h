@@ -5,7 +5,8 @@
 //   1. Construct it with the game folder and the three key names: the `name`
 //      of the workspace's workingCopy, and the present contents of the main
 //      window's "Description:" and "EffectsDescription:" fields (which may
-//      hold edits not yet committed). EditDescriptionsRequest() builds these.
+//      hold edits not yet committed). The Edit button does nothing when the
+//      "Ancillary:" list is empty.
 //   2. Call Open() before the dialog is shown. On false the message has been
 //      shown; close the dialog at once.
 //   3. Copy the six members of fields() into the controls: nameKey into 1031
