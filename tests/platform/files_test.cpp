@@ -129,10 +129,12 @@ TEST_F(Files, EachFailingStepLeavesTheTargetIntactAndNoNewFile)
             SCOPED_TRACE(std::string(k.step) + (existing ? ", existing target" : ", new target"));
             test::TempFolder folder;
             const std::string path = folder.path() + "data\\export_descr_ancillaries.txt";
-            if (existing)
+            if (existing) {
                 folder.write("data/export_descr_ancillaries.txt", kAwkwardBytes);
-            else
+                folder.write("data/export_descr_ancillaries.txt.bak", "older backup");
+            } else {
                 fs::create_directories(folder.file("data"));
+            }
             const std::vector<std::string> before = sortedListing(folder.path() + "data");
             setFaultPlan(k.plan);
             // With no old file there is nothing to back up, so that step cannot fail.
@@ -142,6 +144,7 @@ TEST_F(Files, EachFailingStepLeavesTheTargetIntactAndNoNewFile)
             clearFaultPlan();
             if (existing) {
                 EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt"), kAwkwardBytes);
+                EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), "older backup");
                 EXPECT_EQ(sortedListing(folder.path() + "data"), before);
             } else if (noStepFails) {
                 EXPECT_EQ(sortedListing(folder.path() + "data"), std::vector<std::string>{"export_descr_ancillaries.txt"});
@@ -199,15 +202,18 @@ TEST_F(Files, ReplacingAFileOpenElsewhereSucceedsOrLeavesItIntact)
     EXPECT_EQ(seenThroughHandle, "old bytes");
     if (status == WriteStatus::Ok) {
         EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "new bytes");
+        EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), "old bytes");
+        EXPECT_EQ(sortedListing(tmp.path() + "data"),
+                  (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
     } else {
         EXPECT_EQ(status, WriteStatus::ReplaceFailed);
         EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "old bytes");
+        EXPECT_EQ(sortedListing(tmp.path() + "data"), std::vector<std::string>{"export_descr_ancillaries.txt"})
+            << "a replacement that fails leaves no new file and no .bak";
     }
     if (!kWindows) {
         EXPECT_EQ(status, WriteStatus::Ok);
     }
-    std::vector<std::string> names = sortedListing(tmp.path() + "data");
-    EXPECT_EQ(names, (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
     // Once the handles are closed, the replacement goes through everywhere.
     EXPECT_EQ(replaceFile(target(), "newer bytes"), WriteStatus::Ok);
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "newer bytes");

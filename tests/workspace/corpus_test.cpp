@@ -26,7 +26,8 @@ class Corpus : public SessionTest {};
 TEST_F(Corpus, LoadSaveUnchangedAndLoadAgainKeepsEveryRecord)
 {
     if (!fs::exists(kRop + "/data/export_descr_ancillaries.txt")) GTEST_SKIP() << "corpus not present: " << kRop;
-    fs::copy(kRop, folder.path(), fs::copy_options::recursive);
+    // Into the folder named without its final separator: MinGW's copy would copy nothing.
+    fs::copy(kRop, fs::path(folder.path()).parent_path(), fs::copy_options::recursive);
     // The copy is ours to write, whatever the corpus's own permissions.
     for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
