@@ -220,6 +220,7 @@ bool EditorSession::LoadWorkspace()
     ws_.eventList.clear();
     recordIndex_.clear();
     report_ = ReadReport{};
+    ancillaryAdded_ = false;
 
     const std::string path = folder_.definitionsPath();
     ws_.shownIndex = -1;
@@ -470,6 +471,7 @@ void EditorSession::SetPicture(std::string_view name)
 void EditorSession::AddNewAncillary(const AncillaryRecord& record)
 {
     ws_.records.append(record);
+    ancillaryAdded_ = true;
     recordIndex_.emplace(record.name.str(), ws_.records.count() - 1);
     const int at = panel_.ancillaries.add(record.name.str());
     if (ws_.shownIndex != -1 && at <= ws_.shownIndex) ++ws_.shownIndex;
@@ -495,7 +497,7 @@ void EditorSession::FormatCultures() { opsOn(panel_, ws_, &window_).formatCultur
 
 bool EditorSession::hasUnsavedEdits() const
 {
-    if (!ws_.editedRecords.empty()) return true;
+    if (!ws_.editedRecords.empty() || ancillaryAdded_) return true;
     const int shown = ws_.shownIndex;
     if (shown < 0 || shown >= panel_.ancillaries.count()) return false;
     const int k = findRecord(panel_.ancillaries.text(shown));

@@ -181,9 +181,10 @@ public:
 
     // ---- Queries --------------------------------------------------------
 
-    // True when an edited copy exists, or the shown ancillary's controls
-    // differ from its record (compared exactly as a change of selection
-    // would compare them). Changes nothing and shows nothing.
+    // True when an edited copy exists, a new ancillary has been added since
+    // the last load, or the shown ancillary's controls differ from its record
+    // (compared exactly as a change of selection would compare them).
+    // Changes nothing and shows nothing.
     [[nodiscard]] bool hasUnsavedEdits() const;
     // The tooltip of an excluded list (Available or Current): the selected
     // name, ": " and the effects text of the first record of that name as
@@ -209,6 +210,8 @@ private:
     Workspace ws_;
     EditingPanel panel_;
     ReadReport report_;
+    // A new ancillary was added since the last load.
+    bool ancillaryAdded_ = false;
     // Looks names up without making a string of each.
     struct NameHash {
         using is_transparent = void;

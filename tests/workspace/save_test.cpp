@@ -1,6 +1,7 @@
 // The edited list, undo, and saving the definitions file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/definitions_reader.h"

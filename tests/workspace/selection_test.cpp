@@ -311,6 +311,20 @@ TEST_F(Selection, NewAncillaryIsListedAndShownKeepingTheEditsOfTheOneBefore)
     EXPECT_EQ(session->findRecord("Abc"), 3);
 }
 
+TEST_F(Selection, ANewAncillaryCountsAsUnsavedUntilSaved)
+{
+    load(kThree);
+    AncillaryRecord fresh;
+    fresh.name = "d";
+    session->AddNewAncillary(fresh);
+    EXPECT_TRUE(panel().edited.empty());
+    EXPECT_TRUE(session->hasUnsavedEdits());
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_FALSE(session->hasUnsavedEdits());
+    EXPECT_EQ(shownName(), "d");
+    EXPECT_EQ(texts(panel().excluded.available), (Names{"a", "b", "c", "d"}));
+}
+
 TEST_F(Selection, ANewAncillaryInAnEmptyWorkspaceIsShown)
 {
     open();
