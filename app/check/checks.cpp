@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "image/tga_image.h"
@@ -20,6 +20,75 @@
 namespace orvale::check {
 
 namespace {
+
+// A hash map from views of text to values, in one block of slots (open
+// addressing): the checks look up tens of thousands of names, and a node per
+// name would cost more than the look-ups. The viewed texts must outlive it.
+template <typename T>
+class ViewMap {
+public:
+    explicit ViewMap(std::size_t expected = 0) { rebuild(capacityFor(expected)); }
+
+    // The value of `key`, inserted with `value` when missing; true when inserted.
+    std::pair<T*, bool> tryEmplace(std::string_view key, T value)
+    {
+        if (2 * (count_ + 1) > slots_.size()) rebuild(2 * slots_.size());
+        Slot& slot = slots_[indexOf(key)];
+        if (slot.used) return {&slot.value, false};
+        slot = Slot{key, std::move(value), true};
+        ++count_;
+        return {&slot.value, true};
+    }
+
+    [[nodiscard]] const T* find(std::string_view key) const noexcept
+    {
+        const Slot& slot = slots_[indexOf(key)];
+        return slot.used ? &slot.value : nullptr;
+    }
+    [[nodiscard]] bool contains(std::string_view key) const noexcept { return find(key) != nullptr; }
+    [[nodiscard]] std::size_t size() const noexcept { return count_; }
+
+private:
+    struct Slot {
+        std::string_view key;
+        T value{};
+        bool used = false;
+    };
+
+    static std::size_t capacityFor(std::size_t expected) noexcept
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected) capacity *= 2;
+        return capacity;
+    }
+
+    // FNV-1a: short names, hashed fast.
+    static std::uint64_t hash(std::string_view key) noexcept
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+
+    std::size_t indexOf(std::string_view key) const noexcept
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = static_cast<std::size_t>(hash(key)) & mask;
+        while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+
+    void rebuild(std::size_t capacity)
+    {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
+        for (Slot& slot : old)
+            if (slot.used) slots_[indexOf(slot.key)] = std::move(slot);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+using ViewSet = ViewMap<char>;
 
 // A relative path as findings show it: "/" between names.
 std::string shown(std::string_view gamePath)
@@ -101,25 +170,45 @@ private:
     std::size_t line_ = 1;
 };
 
-// A content line that the reader, at the top level, would take as the start
-// of a trigger block: it holds "Trigger" before any comment and none of the
-// keywords tested before it; nor, within a block, one that a block takes in.
+// A content line that the reader, at the top level, takes as the start of a
+// trigger block: it holds "Trigger" and none of the definition keywords,
+// which are tested before it. Within a block the same line is passed over,
+// unless it holds a keyword of the block.
 bool startsTriggerBlock(std::string_view line) noexcept
 {
-    static constexpr std::string_view kTakenFirst[] = {
-        "Ancillary ", "Image ", "ExcludedAncillaries ", "ExcludeCultures ", "EffectsDescription ",
-        "Description ", "Effect ", "WhenToTest", "Condition", "AcquireAncillary", "and ",
+    static constexpr std::string_view kTestedFirst[] = {
+        "Ancillary ", "Image ", "ExcludedAncillaries ", "ExcludeCultures ", "EffectsDescription ", "Description ",
+        "Effect ",
     };
     if (!contains(line, "Trigger")) return false;
-    for (const std::string_view word : kTakenFirst)
+    for (const std::string_view word : kTestedFirst)
         if (contains(line, word)) return false;
     return true;
+}
+
+// Within a block: a line the block takes in rather than passes over.
+bool heldByBlock(std::string_view line) noexcept
+{
+    return contains(line, "WhenToTest") || contains(line, "Condition") || contains(line, "AcquireAncillary") ||
+           contains(line, "and ");
 }
 
 struct SwallowedTrigger {
     std::size_t line = 0;
     std::string name;
 };
+
+// The content of the physical line around byte `at`, its comment cut off.
+std::string_view contentAround(std::string_view bytes, std::size_t at) noexcept
+{
+    std::size_t begin = at;
+    while (begin > 0 && bytes[begin - 1] != '\r' && bytes[begin - 1] != '\n') --begin;
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    std::string_view text = bytes.substr(begin, end - begin);
+    text = text.substr(0, text.find('\0'));
+    return text.substr(0, text.find(';'));
+}
 
 // "Trigger" lines that the reader passed over because they lay inside the
 // block of an earlier trigger that had no "AcquireAncillary" line yet. Each
@@ -129,33 +218,33 @@ std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> findSwallowedTrig
 {
     std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> swallowed;
     if (report.triggers.empty()) return swallowed;
+
+    // Each line that would start a trigger block at the top level, once.
+    std::vector<std::size_t> candidates;  // a byte of each such line
+    std::size_t lineEnd = 0;
+    for (std::size_t at = bytes.find("Trigger"); at != std::string_view::npos; at = bytes.find("Trigger", at + 1)) {
+        if (at < lineEnd) continue;
+        const std::string_view text = contentAround(bytes, at);
+        lineEnd = static_cast<std::size_t>(text.data() - bytes.data()) + text.size();
+        if (at < lineEnd && startsTriggerBlock(text)) candidates.push_back(at);
+    }
+    // Every such line outside a block is a reported trigger, so when their
+    // numbers agree and the whole file was read, no block took one in.
+    if (!report.stoppedEarly && candidates.size() == report.triggers.size()) return swallowed;
+
     std::vector<std::size_t> reported;
     reported.reserve(report.triggers.size());
     for (const auto& t : report.triggers) reported.push_back(t.line);  // in file order
-
     LineCounter counter(bytes);
-    std::size_t lastLine = 0;
-    for (std::size_t at = bytes.find("Trigger"); at != std::string_view::npos; at = bytes.find("Trigger", at + 1)) {
+    for (const std::size_t at : candidates) {
         const std::size_t line = counter.lineAt(at);
-        if (line == lastLine) continue;
-        lastLine = line;
         if (report.stoppedEarly && line >= report.stopLine) break;
         if (std::binary_search(reported.begin(), reported.end(), line)) continue;
-
-        std::size_t begin = bytes.find_last_of("\r\n", at);
-        begin = begin == std::string_view::npos ? 0 : begin + 1;
-        std::size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view text = bytes.substr(begin, end - begin);
-        text = text.substr(0, text.find('\0'));
-        text = text.substr(0, text.find(';'));
-        if (!startsTriggerBlock(text)) continue;
-
-        // Every top-level "Trigger" line is in the report, so this one lay
-        // inside the block of the last reported trigger before it.
+        if (heldByBlock(contentAround(bytes, at))) continue;  // read as a line of the block
+        // This one lay inside the block of the last reported trigger before it.
         const auto owner = std::lower_bound(reported.begin(), reported.end(), line);
         if (owner == reported.begin()) continue;
-        const auto name = secondWord(trimmed(text));
+        const auto name = secondWord(trimmed(contentAround(bytes, at)));
         swallowed[*(owner - 1)].push_back({line, name ? std::string(*name) : std::string()});
     }
     return swallowed;
@@ -176,18 +265,17 @@ std::string narrowText(const DescriptionTable& table)
 // Every "{key}" of the display-text file, as views into `text`: for each "{",
 // the text up to the next "}". A key name without braces or NULs occurs in
 // the file as "{" + name + "}" exactly when it is in this set.
-std::unordered_set<std::string_view> displayTextKeys(std::string_view text)
+ViewSet displayTextKeys(std::string_view text)
 {
     constexpr std::size_t kLongestKey = 255;  // no record field holds more
-    std::unordered_set<std::string_view> keys;
-    keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
+    ViewSet keys(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
     std::size_t close = 0;  // the next "}" after the current "{"
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         if (close <= open) {
             close = text.find('}', open + 1);
             if (close == std::string_view::npos) break;  // no key after this one is complete
         }
-        if (close - open - 1 <= kLongestKey) keys.insert(text.substr(open + 1, close - open - 1));
+        if (close - open - 1 <= kLongestKey) keys.tryEmplace(text.substr(open + 1, close - open - 1), 0);
     }
     return keys;
 }
@@ -235,11 +323,11 @@ private:
     }
 
     // Index of the first record of each name.
-    const std::unordered_map<std::string_view, int>& firstByName()
+    const ViewMap<int>& firstByName()
     {
-        if (firstByName_.empty() && !records_.empty()) {
-            firstByName_.reserve(records_.size());
-            for (int i = 0; i < records_.count(); ++i) firstByName_.try_emplace(records_[i].name.view(), i);
+        if (firstByName_.size() == 0 && !records_.empty()) {
+            firstByName_ = ViewMap<int>(records_.size());
+            for (int i = 0; i < records_.count(); ++i) firstByName_.tryEmplace(records_[i].name.view(), i);
         }
         return firstByName_;
     }
@@ -260,13 +348,13 @@ private:
     void checkTriggers(std::string_view bytes)
     {
         const auto swallowed = findSwallowedTriggers(bytes, report_);
-        std::unordered_map<std::string_view, std::size_t> firstLine;
+        ViewMap<std::size_t> firstLine(report_.triggers.size());
         for (const auto& t : report_.triggers) {
             if (!t.name.empty()) {
-                const auto [it, isNew] = firstLine.try_emplace(t.name, t.line);
+                const auto [first, isNew] = firstLine.tryEmplace(t.name, t.line);
                 if (!isNew)
                     error(t.line, "trigger " + quoted(t.name) + " is defined twice (first at line " +
-                                      std::to_string(it->second) + "); this one replaces the first");
+                                      std::to_string(*first) + "); this one replaces the first");
             }
             if (!t.attached) error(t.line, unmatchedMessage(t));
 
@@ -294,10 +382,9 @@ private:
         const std::string head = "trigger " + quoted(t.name);
         const auto name = prefixWord(t.name, "trigger_");
         if (!name) return head + " is not named \"trigger_\" followed by an ancillary's name; the editor drops it";
-        const auto later = firstByName().find(*name);
-        if (later != firstByName().end())
-            return head + " comes before its ancillary " + quoted(*name) + " (line " +
-                   std::to_string(lineOf(later->second)) + "); the editor drops it";
+        if (const int* later = firstByName().find(*name))
+            return head + " comes before its ancillary " + quoted(*name) + " (line " + std::to_string(lineOf(*later)) +
+                   "); the editor drops it";
         return head + " has no ancillary " + quoted(*name) + "; the editor drops it";
     }
 
@@ -309,7 +396,7 @@ private:
             const std::string_view name = r.name.view();
             if (name.empty()) {
                 error(line, "an \"Ancillary\" line without a name");
-            } else if (const int first = firstByName().find(name)->second; first != i) {
+            } else if (const int first = *firstByName().find(name); first != i) {
                 error(line, "ancillary " + quoted(name) + " is defined twice (first at line " +
                                 std::to_string(lineOf(first)) + "); the editor shows only the first");
             }
@@ -322,7 +409,7 @@ private:
             bool excludesItself = false;
             for (const std::string_view other : excluded) {
                 if (other == name) excludesItself = true;
-                if (firstByName().find(other) == firstByName().end())
+                if (!firstByName().contains(other))
                     warning(line, "ancillary " + quoted(name) + " excludes " + quoted(other) +
                                       ", which is not an ancillary");
             }
@@ -371,7 +458,7 @@ private:
         const auto keys = displayTextKeys(text);
         auto found = [&](std::string_view key) {
             if (key.find_first_of(std::string_view("{}\0", 3)) == std::string_view::npos)
-                return keys.find(key) != keys.end();
+                return keys.contains(key);
             return table.FindEntry(EntrySlot::Name, key, EntryKind::NameEntry).found;
         };
 
@@ -407,13 +494,12 @@ private:
                                    " is missing or cannot be read; the names of no ancillary are checked against it");
             return;
         }
-        std::unordered_set<std::string_view> names;
-        names.reserve(3 * records_.size());
+        ViewSet names(3 * records_.size());
         const std::string_view text = *bytes;
         for (std::size_t begin = 0, i = 0; i <= text.size(); ++i) {
             if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
             const std::string_view entry = trimmed(text.substr(begin, i - begin));
-            if (!entry.empty()) names.insert(entry);
+            if (!entry.empty()) names.tryEmplace(entry, 0);
             begin = i + 1;
         }
         for (int i = 0; i < records_.count(); ++i) {
@@ -422,7 +508,7 @@ private:
             for (const Key& key : keysOf(r)) {
                 const std::string_view name = trimmed(key.name);
                 if (name.empty()) continue;  // reported with the display texts
-                if (names.find(name) == names.end())
+                if (!names.contains(name))
                     warning(lineOf(i), std::string(key.what) + " key " + quoted(name) + " of ancillary " +
                                            quoted(r.name) + " is not in " + file);
             }
@@ -486,7 +572,7 @@ private:
     RecordList records_;
     ReadReport report_;
     // Views into records_, which no longer changes once read.
-    std::unordered_map<std::string_view, int> firstByName_;
+    ViewMap<int> firstByName_;
 };
 
 }  // namespace

@@ -197,9 +197,10 @@ const Case kCases[] = {
      {kDefs + "28: error: trigger \"trigger_B\" is defined twice (first at line 22); this one replaces the first",
       kDefs + "28: error: trigger \"trigger_B\" has no \"AcquireAncillary\" line: its block runs to the end of the "
               "file"}},
-    {"a commented-out trigger line is not a trigger",
+    {"the word Trigger in a comment or a condition starts no trigger",
      ancillary("A") + ancillary("B") + trigger("trigger_A", false) +
-         "; Trigger trigger_X is gone\r\n    AcquireAncillary A chance 5\r\n\r\n" + trigger("trigger_B"),
+         "; Trigger trigger_X is gone\r\n          and Trigger trigger_Y\r\n    AcquireAncillary A chance 5\r\n\r\n" +
+         trigger("trigger_B"),
      {}},
 
     // ---- Ancillaries
