@@ -171,6 +171,9 @@ private:
     WindowServices* window_;
 };
 
+// The count box's text.
+std::string countText(int records) { return std::to_string(records) + " Ancillaries"; }
+
 PanelOps opsOn(EditingPanel& panel, Workspace& ws, WindowServices* window) noexcept
 {
     return PanelOps(panel, ws.workingCopy, ws.valueIndex, window);
@@ -251,7 +254,7 @@ bool EditorSession::LoadWorkspace()
     panel_.effects.available.assign(ws_.effectCatalogue);
     rebuildIndex();
 
-    panel_.count = std::to_string(ws_.records.count()) + " Ancillaries";
+    panel_.count = countText(ws_.records.count());
     panel_.ancillaries.select(0);
     SelectAncillary();
     return true;
@@ -475,7 +478,7 @@ void EditorSession::AddNewAncillary(const AncillaryRecord& record)
     recordIndex_.emplace(record.name.str(), ws_.records.count() - 1);
     const int at = panel_.ancillaries.add(record.name.str());
     if (ws_.shownIndex != -1 && at <= ws_.shownIndex) ++ws_.shownIndex;
-    panel_.count = std::to_string(ws_.records.count()) + " Ancillaries";
+    panel_.count = countText(ws_.records.count());
     panel_.ancillaries.select(panel_.ancillaries.find(record.name.view()));
     SelectAncillary();
 }

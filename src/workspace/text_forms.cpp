@@ -2,17 +2,13 @@
 
 #include <climits>
 
+#include "model/text_scanner.h"
+
 namespace orvale {
 
 namespace {
 
 constexpr bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The blanks that the C runtime's number and word reading pass over.
-constexpr bool isSpace(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The words of the culture boxes, in the order the stored text lists them.
 constexpr Culture kStoredOrder[kCultureCount] = {Culture::Barbarian, Culture::Carthaginian, Culture::Eastern,
@@ -71,10 +67,10 @@ std::string effectValueIn(std::string_view entryText, std::string_view effects)
     if (at == std::string_view::npos) return "0";
     // One word skipped, then a signed decimal number, blanks before each passed over.
     std::size_t i = at;
-    while (i < effects.size() && isSpace(effects[i])) ++i;
+    while (i < effects.size() && isBlank(effects[i])) ++i;
     if (i == effects.size()) return "0";
-    while (i < effects.size() && !isSpace(effects[i])) ++i;
-    while (i < effects.size() && isSpace(effects[i])) ++i;
+    while (i < effects.size() && !isBlank(effects[i])) ++i;
+    while (i < effects.size() && isBlank(effects[i])) ++i;
     bool negative = false;
     if (i < effects.size() && (effects[i] == '-' || effects[i] == '+')) negative = effects[i++] == '-';
     if (i == effects.size() || !isDigit(effects[i])) return "0";
