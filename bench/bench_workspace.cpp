@@ -157,6 +157,7 @@ public:
                     times_["BM_SaveAll/10000"] / (write + read));
         std::printf("load 100k / load 10k                = %.2f (target <= 12)\n",
                     times_["BM_LoadWorkspace/100000"] / load);
+        std::printf("  the reader alone: read 100k / 10k = %.2f\n", times_["BM_ReadDefinitions/100000"] / read);
     }
 
 private:
