@@ -161,6 +161,24 @@ std::optional<std::string> readOnlyDefinitions(Outcome& o)
     return std::nullopt;
 }
 
+// The game's files, with `relative` made read-only.
+std::function<std::optional<std::string>(Outcome&)> readOnly(std::string_view relative)
+{
+    return [relative](Outcome& o) -> std::optional<std::string> {
+        o.writeGame();
+        fs::permissions(o.native(relative), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        return std::nullopt;
+    };
+}
+
+std::optional<std::string> definitionsFileIsAFolder(Outcome& o)
+{
+    o.writeGame(kDefinitionsPath);
+    fs::create_directories(o.native(kDefinitionsPath));
+    return std::nullopt;
+}
+
 std::optional<std::string> readOnlyDataFolder(Outcome& o)
 {
     o.writeGame();
@@ -334,6 +352,19 @@ const Situation kSituations[] = {
          EXPECT_EQ(records[o.session->findRecord("alpha")].unique, 1);
          EXPECT_EQ(records[o.session->findRecord("beta")].unique, 1);
      }},
+    {"display text file made read only, save descriptions", readOnly(kDescriptionsPath),
+     Action::SaveDescriptions, std::nullopt,
+     [](const Outcome& o) {
+         return std::vector<std::string>{"Failed to save, could not open file " + o.path(kDescriptionsPath)};
+     },
+     {}, [](Outcome& o) { EXPECT_FALSE(o.result); }},
+    {"enumeration file made read only, new ancillary", readOnly(kEnumsPath), Action::Create, std::nullopt,
+     [](const Outcome& o) { return std::vector<std::string>{"Failed to open file " + o.path(kEnumsPath)}; },
+     {kTexts}, createdAll},
+    {"definitions file is a folder, load", definitionsFileIsAFolder, Action::Load, std::nullopt, none, {},
+     nothingLoaded},
+    {"definitions file is a folder, save", definitionsFileIsAFolder, Action::Save, std::nullopt, saveFailed, {},
+     [](Outcome& o) { EXPECT_FALSE(o.result); }},
     {"data folder made read only", readOnlyDataFolder, Action::Save, std::nullopt, saveFailed, {},
      saveRefusedEditsKept},
 
