@@ -179,6 +179,15 @@ std::optional<std::string> definitionsFileIsAFolder(Outcome& o)
     return std::nullopt;
 }
 
+std::function<std::optional<std::string>(Outcome&)> definitionsOf(std::string bytes)
+{
+    return [bytes](Outcome& o) -> std::optional<std::string> {
+        o.writeGame(kDefinitionsPath);
+        o.put(kDefinitionsPath, bytes);
+        return std::nullopt;
+    };
+}
+
 std::optional<std::string> readOnlyDataFolder(Outcome& o)
 {
     o.writeGame();
@@ -365,6 +374,24 @@ const Situation kSituations[] = {
      nothingLoaded},
     {"definitions file is a folder, save", definitionsFileIsAFolder, Action::Save, std::nullopt, saveFailed, {},
      [](Outcome& o) { EXPECT_FALSE(o.result); }},
+    {"definitions file of 0 bytes, load", definitionsOf(""), Action::Load, std::nullopt, none, {},
+     [](Outcome& o) {
+         EXPECT_TRUE(o.result);
+         EXPECT_EQ(o.session->workspace().records.count(), 0);
+         EXPECT_EQ(o.session->panel().count, "0 Ancillaries");
+         EXPECT_EQ(o.session->workspace().shownIndex, -1);
+     }},
+    {"definitions file with a line the reader does not know, load",
+     definitionsOf("Ancillary alpha\r\n    Image alpha.tga\r\n\r\nAncilary beta\r\n    Image beta.tga\r\n"),
+     Action::Load, std::nullopt,
+     [](const Outcome& o) { return std::vector<std::string>{stoppedEarlyMessage(o.session->lastReadReport())}; },
+     {},
+     [](Outcome& o) {
+         EXPECT_TRUE(o.result);
+         EXPECT_EQ(o.session->lastReadReport().stopLine, 4u);
+         EXPECT_EQ(o.session->lastReadReport().stopText, "Ancilary beta");
+         EXPECT_EQ(o.session->panel().ancillaries.entries(), std::vector<std::string>{"alpha"});
+     }},
     {"data folder made read only", readOnlyDataFolder, Action::Save, std::nullopt, saveFailed, {},
      saveRefusedEditsKept},
 
