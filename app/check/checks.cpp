@@ -142,7 +142,7 @@ public:
         std::size_t lone = 0;
         const std::size_t n = bytes.size();
         for (std::size_t i = 0; i + 1 < n; ++i)
-            lone += static_cast<std::size_t>((bytes[i] == '\r') & (bytes[i + 1] != '\n'));
+            lone += static_cast<std::size_t>(bytes[i] == '\r' && bytes[i + 1] != '\n');
         loneCr_ = lone > 0 || (n > 0 && bytes[n - 1] == '\r');
     }
 
