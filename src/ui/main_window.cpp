@@ -429,8 +429,12 @@ bool MainWindow::askYesNo(std::string_view question)
 
 void MainWindow::repaintPreview()
 {
+    // The preview is drawn anew, from the file, by the paint that the event
+    // loop runs before it takes the next input, together with every other
+    // control the operation changed. Painting it here and now would flush
+    // the whole window to the screen a second time on every change of the
+    // shown ancillary, which costs several times the change itself.
     preview_->update();
-    preview_->repaint();
     if (scripted_) scripted_->repaintPreview();
 }
 

@@ -77,7 +77,8 @@ public:
     // The About box, as the "About" button and the menu entry show it.
     void showAbout();
 
-    // WindowServices.
+    // WindowServices. The preview's repaint is queued for the event loop's
+    // next paint, which runs before the next input is handled.
     void showMessage(std::string_view text) override;
     bool askYesNo(std::string_view question) override;
     void repaintPreview() override;

@@ -9,13 +9,13 @@
 namespace orvale::ui {
 
 TextListModel::TextListModel(const TextList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list), shownRevision_(list.revision())
+    : QAbstractListModel(parent), list_(list), shownRevision_(list.revision()), shownCount_(list.count())
 {
 }
 
 int TextListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : list_.count();
+    return parent.isValid() ? 0 : shownCount_;
 }
 
 QVariant TextListModel::data(const QModelIndex& index, int role) const
@@ -29,9 +29,18 @@ QVariant TextListModel::data(const QModelIndex& index, int role) const
 bool TextListModel::sync()
 {
     if (shownRevision_ == list_.revision()) return false;
-    beginResetModel();
     shownRevision_ = list_.revision();
-    endResetModel();
+    const int count = list_.count();
+    if (count > shownCount_) {
+        beginInsertRows({}, shownCount_, count - 1);
+        shownCount_ = count;
+        endInsertRows();
+    } else if (count < shownCount_) {
+        beginRemoveRows({}, count, shownCount_ - 1);
+        shownCount_ = count;
+        endRemoveRows();
+    }
+    if (count > 0) emit dataChanged(index(0, 0), index(count - 1, 0), {Qt::DisplayRole});
     return true;
 }
 

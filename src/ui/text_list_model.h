@@ -1,7 +1,9 @@
 // A list control's entries, read straight from a TextList of the logic. The
 // view asks only for the rows it shows, so a list of ten thousand names costs
-// nothing to mirror until it changes; a change of the entries (told by the
-// list's revision) resets the model once.
+// nothing to mirror until it changes. A change of the entries (told by the
+// list's revision) is passed on as rows added or taken at the end and every
+// row's text changed: the view repaints the rows it shows, and only lays its
+// rows out again when their number changed.
 #pragma once
 
 #include <QAbstractListModel>
@@ -23,8 +25,8 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
-    // Resets the model when the list's entries changed since the last call.
-    // True when it did.
+    // Tells the views when the list's entries changed since the last call.
+    // True when they had.
     bool sync();
 
     // A text offered as every row's tooltip (empty: none).
@@ -35,6 +37,7 @@ public:
 private:
     const TextList& list_;
     std::uint64_t shownRevision_;
+    int shownCount_;
     QString toolTip_;
 };
 

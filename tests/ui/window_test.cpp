@@ -297,16 +297,21 @@ private slots:
     void aListIsRefilledOnlyWhenItsEntriesChanged()
     {
         Editor e;
-        QSignalSpy ancillaryResets(e.c().ancillaryList->model(), &QAbstractItemModel::modelReset);
-        QSignalSpy availableResets(e.c().availableExcluded->model(), &QAbstractItemModel::modelReset);
+        QAbstractItemModel* ancillaries = e.c().ancillaryList->model();
+        QAbstractItemModel* available = e.c().availableExcluded->model();
+        QSignalSpy ancillaryChanges(ancillaries, &QAbstractItemModel::dataChanged);
+        QSignalSpy availableChanges(available, &QAbstractItemModel::dataChanged);
+        QSignalSpy availableRemovals(available, &QAbstractItemModel::rowsRemoved);
         QTest::mouseClick(e.c().cultureBoxes[0], Qt::LeftButton);
         pick(e.c().currentEffects, "Command  ");
-        QCOMPARE(ancillaryResets.count(), 0);
-        QCOMPARE(availableResets.count(), 0);
+        QCOMPARE(ancillaryChanges.count(), 0);
+        QCOMPARE(availableChanges.count(), 0);
         pick(e.c().availableExcluded, "beta");
         QTest::mouseClick(e.c().addExclusionButton, Qt::LeftButton);
-        QCOMPARE(ancillaryResets.count(), 0);
-        QCOMPARE(availableResets.count(), 1);
+        QCOMPARE(ancillaryChanges.count(), 0);
+        QCOMPARE(availableChanges.count(), 1);
+        QCOMPARE(availableRemovals.count(), 1);
+        QCOMPARE(entries(*e.c().availableExcluded), QStringList({"alpha", "gamma"}));
     }
 
     void aSelectionMadeByTheLogicRunsNoProcedure()
@@ -505,6 +510,9 @@ private slots:
         QCOMPARE(e.c().imageBox->text(), QStringLiteral("beta.tga"));
         QCOMPARE(e.session().workspace().workingCopy.image.view(), std::string_view("beta.tga"));
         QVERIFY(e.services.repaints > repaints);
+        // The event loop draws it anew from the file before the next input.
+        const int paints = e.window->preview().paintCount();
+        QTRY_VERIFY(e.window->preview().paintCount() > paints);
         QCOMPARE(e.window->preview().grab().toImage().pixelColor(16, 20), QColor(200, 10, 10));
         pick(e.c().ancillaryList, "gamma");
         QCOMPARE(e.c().editedList->itemText(0), QStringLiteral("alpha"));
