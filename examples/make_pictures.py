@@ -115,6 +115,12 @@ def emblem(img, kind, c):
         disc(img, ex - 1, ey + 3, 1, c)
         rect(img, ex, ey - 4, ex, ey + 3, c)
         rect(img, ex + 1, ey - 4, ex + 2, ey - 3, c)
+    elif kind == "scroll":
+        rect(img, ex - 4, ey - 3, ex + 4, ey + 3, c)
+        rect(img, ex - 5, ey - 4, ex - 4, ey + 4, (150, 110, 60))
+        rect(img, ex + 4, ey - 4, ex + 5, ey + 4, (150, 110, 60))
+        for k in (-1, 1):
+            rect(img, ex - 2, ey + k, ex + 2, ey + k, (90, 70, 50))
     elif kind == "quill":
         for d in range(9):
             put(img, ex - 3 + d // 2 + d % 2, ey + 4 - d, c)
@@ -155,6 +161,7 @@ def write_tga(path, img, depth=24, rle=False):
 
 PICTURES = [
     # name, ground top, ground bottom, robe, emblem, emblem colour, depth, rle
+    ("archivist", (210, 190, 150), (130, 100, 70), (120, 40, 50), "scroll", (245, 230, 190), 24, False),
     ("lamplighter", (30, 30, 70), (10, 10, 30), (120, 80, 40), "flame", (255, 190, 40), 24, False),
     ("salt_merchant", (200, 220, 235), (120, 160, 190), (40, 90, 140), "pile", (250, 250, 250), 24, False),
     ("bee_keeper", (240, 220, 120), (190, 150, 40), (110, 110, 60), "hexagon", (250, 200, 0), 24, True),
