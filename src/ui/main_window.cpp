@@ -359,7 +359,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     // window's own context menu instead.
     QMenu menu(this);
     QAction* about = menu.addAction(fromBytes(kAboutMenuText));
-    if (menu.exec(event->globalPos()) == about) showAbout();
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+    menu.exec(event->globalPos());
 }
 #endif
 

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -490,6 +493,28 @@ private slots:
         e.window->showAbout();
         QCOMPARE(runs, 2);
         QVERIFY(e.window->isVisible());
+    }
+
+    void theAboutEntryOfTheWindowMenuOpensTheSameBox()
+    {
+#ifndef Q_OS_WIN
+        Editor e;
+        int runs = 0;
+        runDialogsWith<AboutBox>(*e.window, runs, [](AboutBox& box) { box.accept(); });
+        QString offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu->actions().isEmpty()) return;
+            offered = menu->actions().front()->text();
+            menu->actions().front()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), e.window->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(e.window.get(), &event);
+        QCOMPARE(offered, QStringLiteral("&About Tamsel..."));
+        QCOMPARE(runs, 1);
+        QVERIFY(e.window->isVisible());
+#endif
     }
 
     // ---- Choosers ----------------------------------------------------------
