@@ -62,6 +62,9 @@ TriggerEditorDialog::TriggerEditorDialog(TriggerEditor& editor, QWidget* parent)
     triggerName = makeLineEdit(this, true, 13, 17, 199, 12);
     eventChoice = makeDropDown(this, eventModel_, 14, 50, 107, 13);
     eventChoice->setGeometry(dialogRect(14, 50, 107, 13));
+    // Its template rectangle is only the closed height; open, it shows a
+    // useful number of events.
+    eventChoice->setMaxVisibleItems(12);
     makeLabel(this, QStringLiteral("Chance to acquire ancillary:"), 127, 51, 93, 11);
     chance = makeLineEdit(this, false, 219, 50, 33, 12);
     makeLabel(this, QStringLiteral("Available Conditions:"), 17, 87, 87, 8);
