@@ -2,6 +2,8 @@
 // against loading the same folder into the editor's workspace.
 #include <benchmark/benchmark.h>
 
+#include "ratios.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,41 +144,14 @@ BENCHMARK(BM_LoadWorkspace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDefinitionsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckFolder)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio the target is stated in, from the runs above. The machine
-// may be busy: --benchmark_repetitions=5 gives the ratio of the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // Single runs, or the medians when the runs are repeated.
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (times_.count("BM_CheckFolder") == 0 || times_.count("BM_LoadWorkspace") == 0) return;
-        std::printf("\ncheck 10k / workspace load 10k        = %.2f (target <= 2)\n",
-                    times_["BM_CheckFolder"] / times_["BM_LoadWorkspace"]);
-        if (times_.count("BM_ReadDefinitionsAndTexts"))
-            std::printf("check 10k / read definitions + texts  = %.2f\n",
-                        times_["BM_CheckFolder"] / times_["BM_ReadDefinitionsAndTexts"]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
+        r.printRatio("check 10k / workspace load 10k", "BM_CheckFolder", "BM_LoadWorkspace", 2);
+        std::printf("  check 10k / read definitions + texts = %.2f\n",
+                    r.seconds("BM_CheckFolder") / r.seconds("BM_ReadDefinitionsAndTexts"));
+    });
+    return status;
 }

@@ -2,6 +2,8 @@
 // splitting the same bytes into lines and of writing the same number of bytes.
 #include <benchmark/benchmark.h>
 
+#include "ratios.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -82,37 +84,14 @@ BENCHMARK(BM_ReadDefinitions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 BENCHMARK(BM_WriteBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDefinitions)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios the targets are stated in, from the runs above.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* a, const char* b) { return times_[a] / times_[b]; };
-        std::printf("\nread 10k / split lines 10k      = %.2f (target <= 3)\n",
-                    ratio("BM_ReadDefinitions/10000", "BM_SplitLines/10000"));
-        std::printf("write 10k / write bytes 10k     = %.2f (target <= 2)\n",
-                    ratio("BM_WriteDefinitions/10000", "BM_WriteBytes/10000"));
-        std::printf("read 100k / read 10k            = %.2f (target <= 12)\n",
-                    ratio("BM_ReadDefinitions/100000", "BM_ReadDefinitions/10000"));
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
+        r.printRatio("read 10k / split lines 10k", "BM_ReadDefinitions/10000", "BM_SplitLines/10000", 3);
+        r.printRatio("write 10k / write bytes 10k", "BM_WriteDefinitions/10000", "BM_WriteBytes/10000", 2);
+        r.printRatio("read 100k / read 10k", "BM_ReadDefinitions/100000", "BM_ReadDefinitions/10000", 12);
+    });
+    return status;
 }

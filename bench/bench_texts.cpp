@@ -2,6 +2,8 @@
 // against the floor of merely reading the file's bytes.
 #include <benchmark/benchmark.h>
 
+#include "ratios.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -112,39 +114,17 @@ BENCHMARK(BM_LoadAndFind)->Arg(0)->Arg(kAncillaries / 2)->Arg(kAncillaries - 1)-
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteToBytes)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio the target is stated in, from the runs above.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const std::string& a, const char* b) { return times_[a] / times_[b]; };
-        const std::string last = "BM_LoadAndFind/" + std::to_string(kAncillaries - 1);
-        const std::string middle = "BM_LoadAndFind/" + std::to_string(kAncillaries / 2);
-        std::printf("\nload + find last of 10k / read bytes   = %.2f (target <= 3)\n",
-                    ratio(last, "BM_ReadFileBytes"));
-        std::printf("load + find middle of 10k / read bytes = %.2f (target <= 3)\n",
-                    ratio(middle, "BM_ReadFileBytes"));
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
+        const std::string last = "BM_LoadAndFind/" + std::to_string(kAncillaries - 1);
+        const std::string middle = "BM_LoadAndFind/" + std::to_string(kAncillaries / 2);
+        r.printRatio("load + find last of 10k / read bytes", last, "BM_ReadFileBytes", 3);
+        r.printRatio("load + find middle of 10k / read bytes", middle, "BM_ReadFileBytes", 3);
+    });
     std::error_code ec;
     std::filesystem::remove(fileOf(kAncillaries), ec);
-    return 0;
+    return status;
 }

@@ -5,6 +5,8 @@
 // Runs on Qt's offscreen platform unless another one is asked for.
 #include <benchmark/benchmark.h>
 
+#include "ratios.h"
+
 #include <QApplication>
 #include <QComboBox>
 
@@ -217,31 +219,6 @@ void BM_SelectInLogic(benchmark::State& state)
 }
 BENCHMARK(BM_SelectInLogic)->Unit(benchmark::kMicrosecond)->Name("SelectAncillary/logic");
 
-// Keeps the time per iteration of every run, to print the ratios at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
-void printRatio(const RatioReporter& reporter, const std::string& over, const std::string& under, double limit)
-{
-    const auto a = reporter.seconds.find(over);
-    const auto b = reporter.seconds.find(under);
-    if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return;
-    const double ratio = a->second / b->second;
-    std::printf("%-34s / %-30s = %5.2f (at most %.1f)%s\n", over.c_str(), under.c_str(), ratio, limit,
-                ratio <= limit ? "" : "  TOO SLOW");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -249,25 +226,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::string_view(argv[1]) == kProbeOption) return runStartUpProbe(argc, argv);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "ProcessStartUp/" + std::to_string(kLargeCount), "ProcessStartUp/0", 1.5);
-    printRatio(reporter, "WindowStartUp/" + std::to_string(kLargeCount), "WindowStartUp/0", 1.5);
-    // What the window adds to a start-up with many ancillaries, beyond the
-    // load itself, against a start-up with none.
-    {
-        const auto& t = reporter.seconds;
+    return orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
         const std::string large = "/" + std::to_string(kLargeCount);
-        if (t.count("WindowStartUp" + large) && t.count("LogicStartUp" + large) && t.count("WindowStartUp/0")) {
-            const double added = t.at("WindowStartUp" + large) - t.at("LogicStartUp" + large);
-            std::printf("%-34s   %-30s = %5.2f (window start-up beyond the load, over an empty start-up)\n",
-                        ("WindowStartUp" + large + " - LogicStartUp" + large).c_str(), "/ WindowStartUp/0",
-                        added / t.at("WindowStartUp/0"));
-        }
-    }
-    printRatio(reporter, "SelectAncillary/window", "SelectAncillary/logic", 3.0);
-    printRatio(reporter, "SelectAncillary/window+painting", "SelectAncillary/logic", 3.0);
-    benchmark::Shutdown();
-    return 0;
+        r.printRatio("start-up 10k / empty (whole process)", "ProcessStartUp" + large, "ProcessStartUp/0", 1.5);
+        r.printRatio("start-up 10k / empty (window in process)", "WindowStartUp" + large, "WindowStartUp/0", 1.5);
+        // What the window adds to a start-up with many ancillaries, beyond
+        // the load itself, against a start-up with none.
+        std::printf("  window start-up beyond the load / empty start-up = %.2f\n",
+                    (r.seconds("WindowStartUp" + large) - r.seconds("LogicStartUp" + large)) /
+                        r.seconds("WindowStartUp/0"));
+        r.printRatio("select: window / logic", "SelectAncillary/window", "SelectAncillary/logic", 3);
+        r.printRatio("select: window with painting / logic", "SelectAncillary/window+painting",
+                     "SelectAncillary/logic", 3);
+    });
 }

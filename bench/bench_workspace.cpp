@@ -3,6 +3,8 @@
 // writer that they are built on.
 #include <benchmark/benchmark.h>
 
+#include "ratios.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -136,45 +138,19 @@ BENCHMARK(BM_LoadWorkspace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_SelectAncillary)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveAll)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios the targets are stated in, from the runs above.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = seconds(r);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double read = times_["BM_ReadDefinitions/10000"];
-        const double write = times_["BM_WriteDefinitions/10000"];
-        const double load = times_["BM_LoadWorkspace/10000"];
-        std::printf("\nload 10k / read 10k                 = %.2f (target <= 2)\n", load / read);
-        std::printf("select 10k / load 10k               = %.4f (target <= 0.01)\n",
-                    times_["BM_SelectAncillary/10000"] / load);
-        std::printf("save 10k / (write 10k + read 10k)   = %.2f (target <= 3)\n",
-                    times_["BM_SaveAll/10000"] / (write + read));
-        std::printf("load 100k / load 10k                = %.2f (target <= 12)\n",
-                    times_["BM_LoadWorkspace/100000"] / load);
-        std::printf("  the reader alone: read 100k / 10k = %.2f\n", times_["BM_ReadDefinitions/100000"] / read);
-    }
-
-private:
-    static double seconds(const Run& r)
-    {
-        return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
+        const double read = r.seconds("BM_ReadDefinitions/10000");
+        const double write = r.seconds("BM_WriteDefinitions/10000");
+        r.printRatio("load 10k / read 10k", "BM_LoadWorkspace/10000", "BM_ReadDefinitions/10000", 2);
+        r.printRatio("select 10k / load 10k", "BM_SelectAncillary/10000", "BM_LoadWorkspace/10000", 0.01);
+        r.printRatio("save 10k / (write 10k + read 10k)", r.seconds("BM_SaveAll/10000") / (write + read), 3);
+        r.printRatio("load 100k / load 10k", "BM_LoadWorkspace/100000", "BM_LoadWorkspace/10000", 12);
+        std::printf("  the reader alone: read 100k / read 10k = %.2f\n",
+                    r.seconds("BM_ReadDefinitions/100000") / read);
+    });
+    return status;
 }
