@@ -11,6 +11,9 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 10
+# Each benchmark is repeated and its median kept, so that one busy moment of
+# the machine does not decide a ratio.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Packages the build and the tests need.
@@ -115,7 +118,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVALE_BUILD_BENCH=ON -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_UI=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@echo "Machine: $$(nproc) cores, $$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), load $$(cut -d' ' -f1-3 /proc/loadavg)"
-	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; }; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" $(BENCH_ARGS) || exit 1; }; done
 
 install: build
 	cmake --install $(BUILD)
