@@ -1,5 +1,9 @@
 #include "model/text_scanner.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace orvale {
 
 namespace {
@@ -29,21 +33,50 @@ std::optional<std::string_view> wordAt(std::string_view s, std::size_t i) noexce
 
 }  // namespace
 
+namespace {
+
+// Bit 7 of each byte of the result is set for bytes of `word` below 14 (NUL,
+// tab, LF, VT, FF, CR and the rarer control characters); other bits may be
+// set above the first such byte, never below it.
+std::uint64_t controlBytes(std::uint64_t word) noexcept
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    return (word - kOnes * 14) & ~word & kHigh;
+}
+
+}  // namespace
+
 std::string_view TextScanner::readRaw() noexcept
 {
     lineCut_ = false;
     lineNumber_ = currentLine_;
     const std::size_t start = pos_;
-    // One pass finds the line end and the first NUL, which ends the text early.
+    // One pass finds the line end and the first NUL, which ends the text
+    // early; eight bytes at a time until a control character turns up.
     std::size_t textEnd = std::string_view::npos;
     const char* const data = bytes_.data();
     const std::size_t size = bytes_.size();
     std::size_t i = start;
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (c > '\r') continue;
-        if (c == '\n' || c == '\r') break;
-        if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
+    for (;;) {
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if (controlBytes(word) != 0) break;
+            i += 8;
+        }
+        const std::size_t stop = std::min(size, i + 8);
+        bool ended = false;
+        for (; i < stop; ++i) {
+            const char c = data[i];
+            if (c > '\r') continue;
+            if (c == '\n' || c == '\r') {
+                ended = true;
+                break;
+            }
+            if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
+        }
+        if (ended || i >= size) break;
     }
     pos_ = i;
     if (textEnd == std::string_view::npos) textEnd = i;

@@ -185,7 +185,8 @@ std::string stoppedEarlyMessage(const ReadReport& report)
 {
     return "Reading export_descr_ancillaries.txt stopped at line " + std::to_string(report.stopLine) +
            ", which it does not understand:\n" + report.stopText +
-           "\nThe rest of the file is not loaded, and Save would drop it.";
+           "\nThe rest of the file is not loaded, and Save would drop it "
+           "(the file as it is now is kept as export_descr_ancillaries.txt.bak).";
 }
 
 EditorSession::EditorSession(WindowServices& window, std::string workingDirectory)
@@ -437,12 +438,13 @@ bool EditorSession::SaveAll()
     }
 
     const std::string bytes = writeDefinitions(ws_.records, platform::localTimeNow());
-    const platform::WriteStatus status =
-        platform::replaceFile(folder_.definitionsPath(), bytes, platform::ReplaceOptions{.keepBackup = true});
+    const platform::WriteStatus status = platform::replaceFile(
+        folder_.definitionsPath(), bytes, platform::ReplaceOptions{.keepBackup = !backupHoldsUnreadPart_});
     if (status != platform::WriteStatus::Ok) {
         window_.showMessage(kSaveFailedMessage);
         return false;
     }
+    if (report_.stoppedEarly) backupHoldsUnreadPart_ = true;
 
     LoadWorkspace();
     if (s >= 0 && s < panel_.ancillaries.count()) {
@@ -458,6 +460,7 @@ void EditorSession::ChangeGameFolder()
     if (!chosen || chosen->empty()) return;
     if (hasUnsavedEdits() && !window_.askYesNo(kDiscardQuestion)) return;
     folder_.setChosen(*chosen);
+    backupHoldsUnreadPart_ = false;
     panel_.gamePath = folder_.text();
     LoadWorkspace();
     folder_.remember();

@@ -212,6 +212,10 @@ private:
     ReadReport report_;
     // A new ancillary was added since the last load.
     bool ancillaryAdded_ = false;
+    // Set once a save replaced a file that was not read whole: its .bak then
+    // holds the only copy of the part that was not loaded, and later saves of
+    // this folder leave that .bak alone.
+    bool backupHoldsUnreadPart_ = false;
     // Looks names up without making a string of each.
     struct NameHash {
         using is_transparent = void;

@@ -143,7 +143,8 @@ TEST_F(Load, ReadingThatStopsEarlyIsToldOnceWithTheLine)
     EXPECT_EQ(loadMessages[0],
               "Reading export_descr_ancillaries.txt stopped at line 4, which it does not understand:\n"
               "Unknown line here\n"
-              "The rest of the file is not loaded, and Save would drop it.");
+              "The rest of the file is not loaded, and Save would drop it "
+              "(the file as it is now is kept as export_descr_ancillaries.txt.bak).");
     EXPECT_EQ(stoppedEarlyMessage(session->lastReadReport()), loadMessages[0]);
     EXPECT_EQ(texts(panel().ancillaries), Names{"a"});
 }

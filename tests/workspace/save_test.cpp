@@ -171,6 +171,22 @@ TEST_F(Save, ASecondSaveKeepsTheFirstSavesFileAsBackup)
     EXPECT_EQ(fileRecords()[0].unique, 1);
 }
 
+// The part of a file that was not read survives only in the .bak of the
+// first save; later saves in the same folder must not replace that copy.
+TEST_F(Save, TheBackupOfAFileNotReadWholeIsKeptThroughLaterSaves)
+{
+    const std::string original = "Ancillary a\r\n    Type agent\r\nAncillary b\r\n";
+    load(original);
+    ASSERT_TRUE(session->lastReadReport().stoppedEarly);
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), original);
+    panel().unique = true;
+    ASSERT_TRUE(session->SaveAll());
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), original);
+    EXPECT_NE(folder.read(kDefinitions).find("    Unique\r\n"), std::string::npos);
+}
+
 TEST_F(Save, SaveIntoAFolderWithoutADefinitionsFileCreatesIt)
 {
     folder.write("data/placeholder", "");
