@@ -11,13 +11,6 @@ namespace orvale {
 
 namespace {
 
-template <std::size_t N>
-bool startsWithAt(std::string_view line, std::size_t at, const char (&word)[N]) noexcept
-{
-    constexpr std::size_t n = N - 1;
-    return line.size() - at >= n && std::memcmp(line.data() + at, word, n) == 0;
-}
-
 // Which keywords a line contains anywhere, found in one pass over the line.
 // The grammar tests "contains" in a fixed order; these flags answer every
 // such test at once.
@@ -80,30 +73,19 @@ unsigned definitionKeywordsIn(std::string_view line) noexcept
     return found;
 }
 
-// The first keyword of a trigger block line, in the order the block tests
-// them, found in one pass over the line.
+bool contains(std::string_view line, std::string_view word) noexcept
+{
+    return line.find(word) != std::string_view::npos;
+}
+
+// The first keyword of a trigger block line, in the order the block tests them.
 unsigned triggerKeywordIn(std::string_view line) noexcept
 {
-    unsigned found = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        switch (line[i]) {
-        case 'W':
-            if (startsWithAt(line, i, "WhenToTest")) return kWhenToTest;
-            break;
-        case 'C':
-            if (startsWithAt(line, i, "Condition")) found |= kCondition;
-            break;
-        case 'A':
-            if (startsWithAt(line, i, "AcquireAncillary")) found |= kAcquireAncillary;
-            break;
-        case 'a':
-            if (startsWithAt(line, i, "and ")) found |= kAnd;
-            break;
-        default:
-            break;
-        }
-    }
-    return found & -found;  // the lowest bit: the earliest test that holds
+    if (contains(line, "WhenToTest")) return kWhenToTest;
+    if (contains(line, "Condition")) return kCondition;
+    if (contains(line, "AcquireAncillary")) return kAcquireAncillary;
+    if (contains(line, "and ")) return kAnd;
+    return 0;
 }
 
 // A quick upper bound of the records a file holds, so that the list grows once.

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <utility>
 #include <string>
 #include <string_view>
 
@@ -27,7 +26,16 @@ public:
     FixedText(std::string_view text) : FixedText() { assign(text); }  // NOLINT(google-explicit-constructor)
     FixedText(const char* text) : FixedText() { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
     FixedText(const FixedText& other) : FixedText() { assign(other.view()); }
-    FixedText(FixedText&& other) noexcept : FixedText() { swap(other); }
+    FixedText(FixedText&& other) noexcept : len_(other.len_), heap_(other.heap_)
+    {
+        if (heap_) {
+            inline_[0] = '\0';
+            other.heap_ = nullptr;
+        } else {
+            std::memcpy(inline_, other.inline_, len_ + 1u);
+        }
+        other.clear();
+    }
     FixedText& operator=(const FixedText& other)
     {
         if (this != &other) assign(other.view());
@@ -35,26 +43,22 @@ public:
     }
     FixedText& operator=(FixedText&& other) noexcept
     {
-        if (this != &other) {
-            if (other.heap_ || !heap_) {
-                swap(other);
-            } else {
-                assign(other.view());  // keep our buffer: the other's text is short
-            }
+        if (this == &other) return *this;
+        if (other.heap_) {
+            delete[] heap_;
+            heap_ = other.heap_;
+            len_ = other.len_;
+            other.heap_ = nullptr;
+            other.clear();
+        } else {
+            // A short text fits wherever this text lives now.
+            char* dst = data();
+            std::memcpy(dst, other.inline_, other.len_ + 1u);
+            len_ = other.len_;
         }
         return *this;
     }
     ~FixedText() { delete[] heap_; }
-
-    void swap(FixedText& other) noexcept
-    {
-        char tmp[kInline + 1];
-        std::memcpy(tmp, inline_, sizeof tmp);
-        std::memcpy(inline_, other.inline_, sizeof tmp);
-        std::memcpy(other.inline_, tmp, sizeof tmp);
-        std::swap(heap_, other.heap_);
-        std::swap(len_, other.len_);
-    }
 
     // Stores `text` (up to its first NUL), cut to the capacity. Returns true
     // when characters had to be dropped to fit.

@@ -19,6 +19,10 @@ struct TriggerRecord {
     static constexpr int kSlots = 16;
     static constexpr int kMaxConditions = 15;
 
+    // Provided rather than defaulted, so that a new record is not first
+    // zeroed byte by byte: every field starts empty by itself.
+    TriggerRecord() noexcept {}  // NOLINT(modernize-use-equals-default)
+
     ShortText name;
     ShortText whenToTest;
     ShortText chance;
@@ -45,6 +49,8 @@ private:
 };
 
 struct AncillaryRecord {
+    AncillaryRecord() noexcept {}  // NOLINT(modernize-use-equals-default): see TriggerRecord()
+
     ShortText name;
     std::uint8_t unique = 0;
     ShortText image;
