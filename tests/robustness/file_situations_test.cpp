@@ -496,7 +496,7 @@ TEST_P(FileSituations, GiveTheirOwnBehaviourAndNothingElse)
     if (s.check) s.check(o);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FileSituations, ::testing::ValuesIn(kSituations), WhatName{});
+INSTANTIATE_TEST_SUITE_P(Table, FileSituations, ::testing::ValuesIn(kSituations), CaseName{});
 
 // Saving with a definitions path of exactly 255 characters works: the new
 // file beside it and the .bak fit wherever the file itself does.

@@ -2,6 +2,8 @@
 // snapshot of every file and folder under it, and names for tables of cases.
 #pragma once
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -181,18 +183,6 @@ struct Bench {
     {
         const int shown = session->workspace().shownIndex;
         return shown < 0 ? std::string() : session->panel().ancillaries.text(shown);
-    }
-};
-
-// Test names from the `what` of a table of cases.
-struct WhatName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& param) const
-    {
-        std::string name;
-        for (const char c : std::string_view(param.param.what))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
     }
 };
 

@@ -316,7 +316,7 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, WriteFaults, ::testing::ValuesIn(kJobs), WhatName{});
+INSTANTIATE_TEST_SUITE_P(EveryFile, WriteFaults, ::testing::ValuesIn(kJobs), CaseName{});
 
 // With both options ticked, a fault in one append leaves the other file
 // appended and the ancillary created; each message names its own file.

@@ -1,6 +1,8 @@
 // Helpers shared by the tests of the display-text file and new ancillaries.
 #pragma once
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,18 +32,6 @@ inline std::u16string units(std::string_view text)
     for (const char c : text) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return out;
 }
-
-// Test names from the `what` of a table of cases.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& param) const
-    {
-        std::string name;
-        for (const char c : std::string_view(param.param.what))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    }
-};
 
 // Records the messages shown; answers every question with `answer`.
 class RecordingWindow : public WindowServices {
