@@ -38,11 +38,16 @@ namespace {
 // Bit 7 of each byte of the result is set for bytes of `word` below 14 (NUL,
 // tab, LF, VT, FF, CR and the rarer control characters); other bits may be
 // set above the first such byte, never below it.
-std::uint64_t controlBytes(std::uint64_t word) noexcept
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+std::uint64_t controlBytes(std::uint64_t word) noexcept { return (word - kOnes * 14) & ~word & kHigh; }
+
+// The same for bytes equal to ';', the start of a comment.
+std::uint64_t semicolonBytes(std::uint64_t word) noexcept
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    return (word - kOnes * 14) & ~word & kHigh;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(';'));
+    return (x - kOnes) & ~x & kHigh;
 }
 
 }  // namespace
@@ -52,9 +57,10 @@ std::string_view TextScanner::readRaw() noexcept
     lineCut_ = false;
     lineNumber_ = currentLine_;
     const std::size_t start = pos_;
-    // One pass finds the line end and the first NUL, which ends the text
-    // early; eight bytes at a time until a control character turns up.
+    // One pass finds the line end, the first NUL, which ends the text
+    // early, and the first ';'; eight bytes at a time until one turns up.
     std::size_t textEnd = std::string_view::npos;
+    std::size_t semicolon = std::string_view::npos;
     const char* const data = bytes_.data();
     const std::size_t size = bytes_.size();
     std::size_t i = start;
@@ -62,13 +68,17 @@ std::string_view TextScanner::readRaw() noexcept
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, data + i, sizeof word);
-            if (controlBytes(word) != 0) break;
+            if ((controlBytes(word) | semicolonBytes(word)) != 0) break;
             i += 8;
         }
         const std::size_t stop = std::min(size, i + 8);
         bool ended = false;
         for (; i < stop; ++i) {
             const char c = data[i];
+            if (c == ';') {
+                if (semicolon == std::string_view::npos) semicolon = i;
+                continue;
+            }
             if (c > '\r') continue;
             if (c == '\n' || c == '\r') {
                 ended = true;
@@ -85,6 +95,8 @@ std::string_view TextScanner::readRaw() noexcept
         raw = raw.substr(0, kLineCapacity);
         lineCut_ = true;
     }
+    semicolonAt_ = semicolon != std::string_view::npos && semicolon - start < raw.size() ? semicolon - start
+                                                                                          : std::string_view::npos;
     if (pos_ >= size) endMet_ = true;
     return raw;
 }
@@ -111,7 +123,7 @@ bool TextScanner::readLine(std::string_view& line) noexcept
     for (;;) {
         line = readRaw();
         skipLineBreaksAndIndent();
-        const std::size_t semicolon = line.find(';');
+        const std::size_t semicolon = semicolonAt_;
         if (semicolon == std::string_view::npos) return true;
         line = line.substr(0, semicolon);
         if (semicolon != 0) return true;

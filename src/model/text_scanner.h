@@ -49,6 +49,7 @@ private:
     std::size_t currentLine_ = 1;  // physical line at pos_
     std::size_t lineNumber_ = 0;
     bool lineCut_ = false;
+    std::size_t semicolonAt_ = std::string_view::npos;  // first ';' of the raw line read last
 };
 
 // Removes space characters (only spaces) from the end of `text`.
