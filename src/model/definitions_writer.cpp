@@ -1,6 +1,8 @@
 #include "model/definitions_writer.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace orvale {
 
@@ -19,13 +21,6 @@ constexpr std::string_view kTriggersBanner =
     ";===============================================================\r\n"
     "\r\n";
 
-void line(std::string& out, std::string_view prefix, std::string_view value)
-{
-    out.append(prefix);
-    out.append(value);
-    out.append(kCrLf);
-}
-
 void appendTwoDigits(std::string& out, int value, char padding)
 {
     if (value < 0) value = 0;
@@ -34,54 +29,128 @@ void appendTwoDigits(std::string& out, int value, char padding)
     out.push_back(static_cast<char>('0' + value % 10));
 }
 
-void writeDefinitionBlock(std::string& out, const AncillaryRecord& r)
+// Copies a short piece without a call into the C library: overlapping
+// fixed-size copies, which the compiler turns into plain moves.
+inline void copyPiece(char* dst, const char* src, std::size_t n) noexcept
 {
-    out.append(kSeparator);
-    if (!r.name.empty()) line(out, "Ancillary ", r.name);
-    line(out, "    Image ", r.image);
-    if (r.unique) out.append("    Unique\r\n");
-    if (!r.excludedAncillaries.empty()) line(out, "    ExcludedAncillaries ", r.excludedAncillaries);
-    if (!r.excludeCultures.empty()) line(out, "    ExcludeCultures ", r.excludeCultures);
-    if (!r.description.empty()) line(out, "    Description ", r.description);
-    if (!r.effectsDescription.empty()) line(out, "    EffectsDescription ", r.effectsDescription);
+    if (n >= 16) {
+        if (n > 32) {
+            std::memcpy(dst, src, n);
+            return;
+        }
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + n - 16, src + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+
+// Builds the text of whole blocks in a buffer of its own and hands it to the
+// output in large appends. A block never needs more than kBlockRoom: a
+// definition block has at most nine lines of fields of at most 255
+// characters and one line per effect entry (at most 128, since each takes
+// two characters of a 255-character field); a trigger block at most 20 lines.
+class BlockWriter {
+public:
+    void put(std::string_view text) noexcept
+    {
+        copyPiece(cursor_, text.data(), text.size());
+        cursor_ += text.size();
+    }
+    void line(std::string_view prefix, std::string_view value) noexcept
+    {
+        put(prefix);
+        put(value);
+        put(kCrLf);
+    }
+    // Called after each block: hands the text over once the room left might
+    // not hold another block.
+    void blockDone(std::string& out)
+    {
+        if (buffer_ + sizeof buffer_ - cursor_ < static_cast<std::ptrdiff_t>(kBlockRoom)) flushTo(out);
+    }
+    void flushTo(std::string& out)
+    {
+        out.append(buffer_, static_cast<std::size_t>(cursor_ - buffer_));
+        cursor_ = buffer_;
+    }
+
+private:
+    static constexpr std::size_t kBlockRoom = 8192;
+    char buffer_[8 * kBlockRoom];
+    char* cursor_ = buffer_;
+};
+
+// Adapts a string to the same interface, for texts built on their own.
+class StringWriter {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void put(std::string_view text) { out_.append(text); }
+    void line(std::string_view prefix, std::string_view value)
+    {
+        put(prefix);
+        put(value);
+        put(kCrLf);
+    }
+
+private:
+    std::string& out_;
+};
+
+void writeDefinitionBlock(BlockWriter& w, const AncillaryRecord& r)
+{
+    w.put(kSeparator);
+    if (!r.name.empty()) w.line("Ancillary ", r.name);
+    w.line("    Image ", r.image);
+    if (r.unique) w.put("    Unique\r\n");
+    if (!r.excludedAncillaries.empty()) w.line("    ExcludedAncillaries ", r.excludedAncillaries);
+    if (!r.excludeCultures.empty()) w.line("    ExcludeCultures ", r.excludeCultures);
+    if (!r.description.empty()) w.line("    Description ", r.description);
+    if (!r.effectsDescription.empty()) w.line("    EffectsDescription ", r.effectsDescription);
     if (r.effects.empty()) return;
     std::string_view effects = r.effects.view();
     for (std::size_t slash = effects.find('/'); slash != std::string_view::npos; slash = effects.find('/')) {
         std::string_view entry = effects.substr(0, slash);
         if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-        line(out, "    Effect ", entry);
+        w.line("    Effect ", entry);
         effects.remove_prefix(slash + 1);
     }
-    out.append(kCrLf);
+    w.put(kCrLf);
 }
 
-void appendConditions(std::string& out, const TriggerRecord& t)
+template <typename Writer>
+void appendConditions(Writer& w, const TriggerRecord& t, int n)
 {
-    const int n = t.conditionCount();
-    out.append("    Condition ");
+    w.put("    Condition ");
     if (n == 0) return;
-    out.append(t.condition(0));
-    out.append(kCrLf);
-    for (int i = 1; i < n; ++i) line(out, "          and ", t.condition(i));
+    w.put(t.condition(0));
+    w.put(kCrLf);
+    for (int i = 1; i < n; ++i) w.line("          and ", t.condition(i));
 }
 
-void writeTriggerBlock(std::string& out, const AncillaryRecord& r)
+void writeTriggerBlock(BlockWriter& w, const AncillaryRecord& r)
 {
     const TriggerRecord& t = r.trigger;
-    out.append(kSeparator);
-    if (!t.name.empty()) line(out, "Trigger ", t.name);
-    if (!t.whenToTest.empty()) line(out, "    WhenToTest ", t.whenToTest);
-    if (t.conditionCount() > 0) {
-        appendConditions(out, t);
-        out.append(kCrLf);
+    w.put(kSeparator);
+    if (!t.name.empty()) w.line("Trigger ", t.name);
+    if (!t.whenToTest.empty()) w.line("    WhenToTest ", t.whenToTest);
+    if (const int n = t.conditionCount(); n > 0) {
+        appendConditions(w, t, n);
+        w.put(kCrLf);
     }
     if (!t.chance.empty()) {
-        out.append("    AcquireAncillary ");
-        out.append(r.name);
-        out.append(" chance ");
-        line(out, {}, t.chance);
+        w.put("    AcquireAncillary ");
+        w.put(r.name);
+        w.put(" chance ");
+        w.line({}, t.chance);
     }
-    out.append(kCrLf);
+    w.put(kCrLf);
 }
 
 }  // namespace
@@ -124,9 +193,18 @@ void writeDefinitions(const RecordList& records, const platform::LocalTime& time
     out.append(formatTimeText(time));
     out.append("\r\n\r\n");
     out.append(kDefinitionsBanner);
-    for (const auto& r : records) writeDefinitionBlock(out, r);
+    auto block = std::make_unique<BlockWriter>();
+    for (const auto& r : records) {
+        writeDefinitionBlock(*block, r);
+        block->blockDone(out);
+    }
+    block->flushTo(out);
     out.append(kTriggersBanner);
-    for (const auto& r : records) writeTriggerBlock(out, r);
+    for (const auto& r : records) {
+        writeTriggerBlock(*block, r);
+        block->blockDone(out);
+    }
+    block->flushTo(out);
 }
 
 std::string writeDefinitions(const RecordList& records, const platform::LocalTime& time)
@@ -139,7 +217,8 @@ std::string writeDefinitions(const RecordList& records, const platform::LocalTim
 std::string conditionsText(const TriggerRecord& trigger)
 {
     std::string out;
-    appendConditions(out, trigger);
+    StringWriter writer(out);
+    appendConditions(writer, trigger, trigger.conditionCount());
     return out;
 }
 
