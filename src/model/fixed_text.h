@@ -5,6 +5,7 @@
 // live inline, so an empty record costs little memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -16,8 +17,9 @@ template <std::size_t Capacity>
 class FixedText {
     static_assert(Capacity > 0 && Capacity <= 255, "a field holds at most 255 characters");
     // Texts up to this length live inside the object; longer ones in a
-    // buffer of the full capacity, allocated once and kept.
-    static constexpr std::size_t kInline = 30;
+    // buffer of their own, sized in steps of kStep bytes and kept once made.
+    static constexpr std::size_t kInline = 29;
+    static constexpr std::size_t kStep = 32;
 
 public:
     static constexpr std::size_t capacity = Capacity;
@@ -26,11 +28,12 @@ public:
     FixedText(std::string_view text) : FixedText() { assign(text); }  // NOLINT(google-explicit-constructor)
     FixedText(const char* text) : FixedText() { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
     FixedText(const FixedText& other) : FixedText() { assign(other.view()); }
-    FixedText(FixedText&& other) noexcept : len_(other.len_), heap_(other.heap_)
+    FixedText(FixedText&& other) noexcept : len_(other.len_), heapSteps_(other.heapSteps_), heap_(other.heap_)
     {
         if (heap_) {
             inline_[0] = '\0';
             other.heap_ = nullptr;
+            other.heapSteps_ = 0;
         } else {
             std::memcpy(inline_, other.inline_, len_ + 1u);
         }
@@ -47,8 +50,10 @@ public:
         if (other.heap_) {
             delete[] heap_;
             heap_ = other.heap_;
+            heapSteps_ = other.heapSteps_;
             len_ = other.len_;
             other.heap_ = nullptr;
+            other.heapSteps_ = 0;
             other.clear();
         } else {
             // A short text fits wherever this text lives now.
@@ -145,14 +150,23 @@ private:
     // Room for n characters and the NUL; `keep` carries the current text over.
     char* reserveFor(std::size_t n, bool keep)
     {
-        if (n <= kInline || heap_) return data();
-        char* buffer = new char[Capacity + 1];
-        if (keep) std::memcpy(buffer, inline_, len_ + 1u);
+        if (n <= kInline && !heap_) return inline_;
+        const std::size_t room = heapSteps_ * kStep;
+        if (n < room) return heap_;
+        // Grow at least twice over, so that a text built piece by piece is
+        // copied only a few times; never beyond the capacity.
+        std::size_t steps = (n + kStep) / kStep;
+        steps = std::max(steps, std::min<std::size_t>(2 * heapSteps_, (Capacity + kStep) / kStep));
+        char* buffer = new char[steps * kStep];
+        if (keep) std::memcpy(buffer, data(), len_ + 1u);
+        delete[] heap_;
         heap_ = buffer;
+        heapSteps_ = static_cast<unsigned char>(steps);
         return heap_;
     }
 
     unsigned char len_ = 0;
+    unsigned char heapSteps_ = 0;  // size of heap_ in units of kStep bytes
     char inline_[kInline + 1];
     char* heap_ = nullptr;
 };

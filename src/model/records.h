@@ -45,7 +45,9 @@ struct TriggerRecord {
     friend bool operator==(const TriggerRecord&, const TriggerRecord&) = default;
 
 private:
-    std::array<ShortText, kSlots> conditions_{};
+    // The slots up to the last non-empty one; every later slot is empty.
+    // Most triggers have a few conditions, so only those take room.
+    std::vector<ShortText> conditions_;
 };
 
 struct AncillaryRecord {

@@ -97,3 +97,37 @@ TEST(Records, CopyWholeAsValues)
 
 }  // namespace
 }  // namespace orvale
+
+namespace orvale {
+namespace {
+
+// Texts grow piece by piece across the inline size and the heap's steps, and
+// copies and moves keep every text whole; a plain string is the reference.
+TEST(FixedText, GrowsCopiesAndMovesLikeAStringCutToItsCapacity)
+{
+    for (const std::size_t piece : {1u, 7u, 13u, 29u, 30u, 31u, 64u}) {
+        LongText text;
+        std::string expected;
+        for (int round = 0; round < 40; ++round) {
+            const std::string add(piece, static_cast<char>('a' + round % 26));
+            text.append(add);
+            expected = (expected + add).substr(0, 255);
+            ASSERT_EQ(text.view(), expected) << "piece " << piece << " round " << round;
+
+            LongText copy = text;
+            EXPECT_EQ(copy.view(), expected);
+            LongText moved = std::move(copy);
+            EXPECT_EQ(moved.view(), expected);
+            EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
+
+            ShortText shortOne("short");
+            shortOne = moved;  // a long text into a short field is cut
+            EXPECT_EQ(shortOne.view(), expected.substr(0, 63));
+            shortOne = ShortText("x");  // back to a short text in a heap buffer
+            EXPECT_EQ(shortOne.view(), "x");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvale
