@@ -3,7 +3,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "model/text_scanner.h"
 
@@ -98,6 +100,68 @@ std::size_t estimateRecords(std::string_view bytes) noexcept
     return n;
 }
 
+// The first record of each name among the records read so far: an open
+// addressing table of record numbers, which keeps the lookups of a large
+// file within a few cache lines and allocates nothing per record.
+class FirstByName {
+public:
+    explicit FirstByName(const RecordList& records) : records_(records) {}
+
+    void reserve(std::size_t names)
+    {
+        std::size_t size = 16;
+        while (size < 2 * names) size *= 2;
+        if (size > slots_.size()) rehash(size);
+    }
+
+    // Remembers record `index` unless an earlier record has its name.
+    void add(int index)
+    {
+        if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(16, 2 * slots_.size()));
+        const std::string_view name = records_[index].name.view();
+        for (std::size_t at = hashOf(name) & mask();; at = (at + 1) & mask()) {
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0) {
+                slots_[at] = static_cast<std::uint32_t>(index) + 1;
+                ++count_;
+                return;
+            }
+            if (records_[static_cast<int>(slot - 1)].name.view() == name) return;
+        }
+    }
+
+    // The first record of that name, or -1.
+    [[nodiscard]] int find(std::string_view name) const noexcept
+    {
+        if (slots_.empty()) return -1;
+        for (std::size_t at = hashOf(name) & mask();; at = (at + 1) & mask()) {
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0) return -1;
+            if (records_[static_cast<int>(slot - 1)].name.view() == name) return static_cast<int>(slot - 1);
+        }
+    }
+
+private:
+    static std::size_t hashOf(std::string_view name) noexcept { return std::hash<std::string_view>{}(name); }
+    [[nodiscard]] std::size_t mask() const noexcept { return slots_.size() - 1; }
+
+    void rehash(std::size_t size)
+    {
+        std::vector<std::uint32_t> old(size, 0);
+        old.swap(slots_);
+        for (const std::uint32_t slot : old) {
+            if (slot == 0) continue;
+            std::size_t at = hashOf(records_[static_cast<int>(slot - 1)].name.view()) & mask();
+            while (slots_[at] != 0) at = (at + 1) & mask();
+            slots_[at] = slot;
+        }
+    }
+
+    const RecordList& records_;
+    std::vector<std::uint32_t> slots_;  // record number + 1; 0 is a free slot
+    std::size_t count_ = 0;
+};
+
 class Reader {
 public:
     Reader(std::string_view bytes, RecordList& records, const MessageSink& message)
@@ -106,7 +170,7 @@ public:
         const std::size_t expected = estimateRecords(bytes);
         records_.reserve(records_.size() + expected);
         firstByName_.reserve(records_.size() + expected);
-        for (int i = 0; i < records_.count(); ++i) firstByName_.try_emplace(records_[i].name.str(), i);
+        for (int i = 0; i < records_.count(); ++i) firstByName_.add(i);
     }
 
     ReadReport run()
@@ -157,7 +221,7 @@ private:
             AncillaryRecord& record = records_.appendEmpty();
             report_.ancillaryLines.push_back(scanner_.lineNumber());
             if (auto v = keywordWord(line, "Ancillary")) store(record.name, *v);
-            firstByName_.try_emplace(record.name.str(), records_.count() - 1);
+            firstByName_.add(records_.count() - 1);
         } else if (found & kImage) {
             if (auto* r = current())
                 if (auto v = keywordWord(line, "Image")) store(r->image, *v);
@@ -228,8 +292,7 @@ private:
         // looked up among the records read so far (first of that name).
         ShortText ancillaryName;
         if (auto v = prefixWord(trigger.name.view(), "trigger_")) ancillaryName.assign(*v);
-        const auto found = firstByName_.find(ancillaryName.view());
-        const int index = found == firstByName_.end() ? -1 : found->second;
+        const int index = firstByName_.find(ancillaryName.view());
         if (index >= 0) {
             records_[index].trigger = std::move(trigger);
             seen.attached = true;
@@ -255,11 +318,7 @@ private:
     const MessageSink& message_;
     ReadReport report_;
     std::size_t firstRecord_;
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> firstByName_;
+    FirstByName firstByName_{records_};
 };
 
 }  // namespace
