@@ -45,16 +45,7 @@ void BM_SplitLines(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_ReadDefinitions(benchmark::State& state)
-{
-    const std::string& bytes = fileOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        RecordList records;
-        auto report = readDefinitions(bytes, records);
-        benchmark::DoNotOptimize(records.count());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
+void BM_ReadDefinitions(benchmark::State& state) { bench::readDefinitionsLoop(state, fileOf(static_cast<int>(state.range(0)))); }
 
 // The floor of writing: the same number of bytes appended to a text in
 // pieces the size of a typical line.
@@ -71,12 +62,7 @@ void BM_WriteBytes(benchmark::State& state)
 
 void BM_WriteDefinitions(benchmark::State& state)
 {
-    const RecordList records = bench::generateRecords(static_cast<int>(state.range(0)));
-    const platform::LocalTime time;
-    for (auto _ : state) {
-        std::string out = writeDefinitions(records, time);
-        benchmark::DoNotOptimize(out.data());
-    }
+    bench::writeDefinitionsLoop(state, static_cast<int>(state.range(0)));
 }
 
 BENCHMARK(BM_SplitLines)->Arg(10000)->Unit(benchmark::kMillisecond);

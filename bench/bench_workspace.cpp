@@ -76,24 +76,11 @@ std::unique_ptr<EditorSession> sessionOn(const GameFolderOnDisk& game, WindowSer
     return session;
 }
 
-void BM_ReadDefinitions(benchmark::State& state)
-{
-    const std::string& bytes = gameOf(static_cast<int>(state.range(0))).bytes();
-    for (auto _ : state) {
-        RecordList records;
-        auto report = readDefinitions(bytes, records);
-        benchmark::DoNotOptimize(records.count());
-    }
-}
+void BM_ReadDefinitions(benchmark::State& state) { bench::readDefinitionsLoop(state, gameOf(static_cast<int>(state.range(0))).bytes()); }
 
 void BM_WriteDefinitions(benchmark::State& state)
 {
-    const RecordList records = bench::generateRecords(static_cast<int>(state.range(0)));
-    const platform::LocalTime time;
-    for (auto _ : state) {
-        std::string out = writeDefinitions(records, time);
-        benchmark::DoNotOptimize(out.data());
-    }
+    bench::writeDefinitionsLoop(state, static_cast<int>(state.range(0)));
 }
 
 void BM_LoadWorkspace(benchmark::State& state)

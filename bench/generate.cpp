@@ -1,5 +1,6 @@
 #include "generate.h"
 
+#include "model/definitions_reader.h"
 #include "model/definitions_writer.h"
 
 namespace orvale::bench {
@@ -34,6 +35,26 @@ RecordList generateRecords(int count)
 std::string generateDefinitionsFile(int count)
 {
     return writeDefinitions(generateRecords(count), platform::LocalTime{});
+}
+
+void readDefinitionsLoop(benchmark::State& state, const std::string& bytes)
+{
+    for (auto _ : state) {
+        RecordList records;
+        auto report = readDefinitions(bytes, records);
+        benchmark::DoNotOptimize(records.count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void writeDefinitionsLoop(benchmark::State& state, int count)
+{
+    const RecordList records = generateRecords(count);
+    const platform::LocalTime time;
+    for (auto _ : state) {
+        std::string out = writeDefinitions(records, time);
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 
 }  // namespace orvale::bench

@@ -1,6 +1,8 @@
 // Generated definitions files of any size, for the benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 #include "model/records.h"
@@ -12,5 +14,11 @@ namespace orvale::bench {
 RecordList generateRecords(int count);
 // The same records as a definitions file in the game's layout.
 std::string generateDefinitionsFile(int count);
+
+// The timed loops that several benchmark programs measure their ratios
+// against: reading `bytes` as a definitions file, and writing `count`
+// generated records.
+void readDefinitionsLoop(benchmark::State& state, const std::string& bytes);
+void writeDefinitionsLoop(benchmark::State& state, int count);
 
 }  // namespace orvale::bench
