@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ratios.h"
+#include "silent_window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,15 +27,7 @@ using namespace orvale;
 
 constexpr int kAncillaries = 10000;
 
-// A window that shows nothing and answers nothing.
-class SilentWindow : public WindowServices {
-public:
-    void showMessage(std::string_view) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    void repaintPreview() override {}
-    std::optional<std::string> chooseFolder(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
-};
+using bench::SilentWindow;
 
 // The display texts of every ancillary, laid out like the game's file.
 std::string displayTextFile(int count)

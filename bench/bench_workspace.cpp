@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ratios.h"
+#include "silent_window.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,15 +26,7 @@ namespace {
 using namespace orvale;
 namespace fs = std::filesystem;
 
-// A window that shows nothing.
-class SilentWindow : public WindowServices {
-public:
-    void showMessage(std::string_view) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    void repaintPreview() override {}
-    std::optional<std::string> chooseFolder(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
-};
+using bench::SilentWindow;
 
 // A game folder of `count` generated ancillaries, removed at exit.
 class GameFolderOnDisk {

@@ -13,9 +13,8 @@ namespace orvale {
 
 namespace {
 
-// Which keywords a line contains anywhere, found in one pass over the line.
-// The grammar tests "contains" in a fixed order; these flags answer every
-// such test at once.
+// The keywords a line contains anywhere. The grammar tests "contains" in a
+// fixed order; these flags answer those tests for one line.
 enum Keyword : unsigned {
     kAncillary = 1u << 0,           // "Ancillary "
     kImage = 1u << 1,               // "Image "

@@ -2,7 +2,6 @@
 // ancillary, holding its acquisition trigger, and the ordered RecordList.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
