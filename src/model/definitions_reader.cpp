@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/byte_search.h"
 #include "model/text_scanner.h"
 
 namespace orvale {
@@ -44,8 +45,8 @@ bool endsWithAt(std::string_view line, std::size_t end, const char (&word)[N]) n
 unsigned definitionKeywordsIn(std::string_view line) noexcept
 {
     unsigned found = 0;
-    for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1)) {
-        if (space == 0) continue;
+    bytes::forEach(line, ' ', [&](std::size_t space) {
+        if (space == 0) return;
         switch (line[space - 1]) {
         case 'y':
             if (endsWithAt(line, space, "Ancillary")) found |= kAncillary;
@@ -69,23 +70,19 @@ unsigned definitionKeywordsIn(std::string_view line) noexcept
         default:
             break;
         }
-    }
+    });
     if (found == 0 && line.find("Trigger") != std::string_view::npos) found |= kTrigger;
     return found;
 }
 
-bool contains(std::string_view line, std::string_view word) noexcept
-{
-    return line.find(word) != std::string_view::npos;
-}
-
-// The first keyword of a trigger block line, in the order the block tests them.
+// The first keyword of a trigger block line, in the order the block tests
+// them: "WhenToTest", "Condition", "AcquireAncillary", "and ".
 unsigned triggerKeywordIn(std::string_view line) noexcept
 {
-    if (contains(line, "WhenToTest")) return kWhenToTest;
-    if (contains(line, "Condition")) return kCondition;
-    if (contains(line, "AcquireAncillary")) return kAcquireAncillary;
-    if (contains(line, "and ")) return kAnd;
+    if (bytes::contains(line, "WhenToTest")) return kWhenToTest;
+    if (bytes::contains(line, "Condition")) return kCondition;
+    if (bytes::contains(line, "AcquireAncillary")) return kAcquireAncillary;
+    if (bytes::contains(line, "and ")) return kAnd;
     return 0;
 }
 
@@ -99,9 +96,23 @@ std::size_t estimateRecords(std::string_view bytes) noexcept
     return n;
 }
 
+// Asks for the cache line at `p` ahead of its use, where the compiler can.
+inline void prefetch(const void* p) noexcept
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // The first record of each name among the records read so far: an open
-// addressing table of record numbers, which keeps the lookups of a large
-// file within a few cache lines and allocates nothing per record.
+// addressing table of record numbers, each slot with a part of its name's
+// hash, so that probing rarely has to look at a record. A record's slot is
+// filled on the next use of the table, by when its cache line, asked for
+// when the record was added, has arrived. Triggers mostly follow the order
+// of their ancillaries, so a lookup first tries the record after the one it
+// found last.
 class FirstByName {
 public:
     explicit FirstByName(const RecordList& records) : records_(records) {}
@@ -111,54 +122,98 @@ public:
         std::size_t size = 16;
         while (size < 2 * names) size *= 2;
         if (size > slots_.size()) rehash(size);
+        first_.reserve(names);
     }
 
-    // Remembers record `index` unless an earlier record has its name.
+    // Remembers record `index` (the next record number) unless an earlier
+    // record has its name.
     void add(int index)
     {
+        settle();
         if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(16, 2 * slots_.size()));
-        const std::string_view name = records_[index].name.view();
-        for (std::size_t at = hashOf(name) & mask();; at = (at + 1) & mask()) {
-            const std::uint32_t slot = slots_[at];
-            if (slot == 0) {
-                slots_[at] = static_cast<std::uint32_t>(index) + 1;
-                ++count_;
-                return;
-            }
-            if (records_[static_cast<int>(slot - 1)].name.view() == name) return;
-        }
+        pendingHash_ = hashOf(records_[index].name.view());
+        pending_ = index;
+        prefetch(&slots_[pendingHash_ & mask()]);
     }
 
     // The first record of that name, or -1.
-    [[nodiscard]] int find(std::string_view name) const noexcept
+    [[nodiscard]] int find(std::string_view name)
     {
+        settle();
         if (slots_.empty()) return -1;
-        for (std::size_t at = hashOf(name) & mask();; at = (at + 1) & mask()) {
-            const std::uint32_t slot = slots_[at];
+        const auto next = static_cast<std::size_t>(lastFound_ + 1);
+        if (next < first_.size() && first_[next] && records_[static_cast<int>(next)].name.view() == name) {
+            lastFound_ = static_cast<int>(next);
+            return lastFound_;
+        }
+        const std::size_t hash = hashOf(name);
+        for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
+            const Slot slot = slots_[at];
             if (slot == 0) return -1;
-            if (records_[static_cast<int>(slot - 1)].name.view() == name) return static_cast<int>(slot - 1);
+            const int index = indexOf(slot);
+            if (tagOf(slot) == tagOf(hash) && records_[index].name.view() == name) {
+                lastFound_ = index;
+                return index;
+            }
         }
     }
 
 private:
+    // Record number + 1 in the low half (0 is a free slot), hash tag above.
+    using Slot = std::uint64_t;
     static std::size_t hashOf(std::string_view name) noexcept { return std::hash<std::string_view>{}(name); }
+    static std::uint32_t tagOf(std::uint64_t hashOrSlot) noexcept { return static_cast<std::uint32_t>(hashOrSlot >> 32); }
+    static int indexOf(Slot slot) noexcept { return static_cast<int>(static_cast<std::uint32_t>(slot) - 1); }
+    static Slot slotOf(int index, std::size_t hash) noexcept
+    {
+        return (static_cast<Slot>(tagOf(hash)) << 32) | (static_cast<std::uint32_t>(index) + 1u);
+    }
     [[nodiscard]] std::size_t mask() const noexcept { return slots_.size() - 1; }
+
+    // Fills the slot of the record added last.
+    void settle()
+    {
+        if (pending_ < 0) return;
+        const int index = pending_;
+        pending_ = -1;
+        const std::string_view name = records_[index].name.view();
+        bool isFirst = true;
+        std::size_t at = pendingHash_ & mask();
+        for (;; at = (at + 1) & mask()) {
+            const Slot slot = slots_[at];
+            if (slot == 0) break;
+            if (tagOf(slot) == tagOf(pendingHash_) && records_[indexOf(slot)].name.view() == name) {
+                isFirst = false;
+                break;
+            }
+        }
+        if (isFirst) {
+            slots_[at] = slotOf(index, pendingHash_);
+            ++count_;
+        }
+        if (first_.size() <= static_cast<std::size_t>(index)) first_.resize(static_cast<std::size_t>(index) + 1, 0);
+        first_[static_cast<std::size_t>(index)] = isFirst ? 1 : 0;
+    }
 
     void rehash(std::size_t size)
     {
-        std::vector<std::uint32_t> old(size, 0);
+        std::vector<Slot> old(size, 0);
         old.swap(slots_);
-        for (const std::uint32_t slot : old) {
+        for (const Slot slot : old) {
             if (slot == 0) continue;
-            std::size_t at = hashOf(records_[static_cast<int>(slot - 1)].name.view()) & mask();
+            std::size_t at = hashOf(records_[indexOf(slot)].name.view()) & mask();
             while (slots_[at] != 0) at = (at + 1) & mask();
             slots_[at] = slot;
         }
     }
 
     const RecordList& records_;
-    std::vector<std::uint32_t> slots_;  // record number + 1; 0 is a free slot
+    std::vector<Slot> slots_;
+    std::vector<std::uint8_t> first_;  // 1 for a record that is the first of its name
     std::size_t count_ = 0;
+    int pending_ = -1;
+    std::size_t pendingHash_ = 0;
+    int lastFound_ = -1;
 };
 
 class Reader {
@@ -169,6 +224,8 @@ public:
         const std::size_t expected = estimateRecords(bytes);
         records_.reserve(records_.size() + expected);
         firstByName_.reserve(records_.size() + expected);
+        report_.ancillaryLines.reserve(expected);
+        report_.triggers.reserve(expected);
         for (int i = 0; i < records_.count(); ++i) firstByName_.add(i);
     }
 
@@ -266,8 +323,12 @@ private:
         seen.line = scanner_.lineNumber();
         if (!firstLine.empty())
             if (auto v = secondWord(firstLine)) store(trigger.name, *v);
-        seen.name = trigger.name.str();
+        seen.name = trigger.name;
 
+        // The conditions are views into the file's bytes until the block
+        // ends; the trigger then takes them in one step.
+        std::string_view slots[TriggerRecord::kMaxConditions];
+        int held = 0;
         int slot = 0;
         std::string_view line;
         while (scanner_.readLine(line)) {
@@ -276,16 +337,17 @@ private:
             if (found & kWhenToTest) {
                 if (auto v = secondWord(line)) store(trigger.whenToTest, *v);
             } else if (found & kCondition) {
-                if (auto v = restAfterWords(line, 1)) storeCondition(trigger, 0, *v);
+                if (auto v = restAfterWords(line, 1)) holdCondition(slots, held, 0, *v);
             } else if (found & kAcquireAncillary) {
                 if (auto v = restAfterWords(line, 3)) store(trigger.chance, *v);
                 seen.complete = true;
                 break;
             } else if (found & kAnd) {
                 ++slot;
-                storeCondition(trigger, slot, line.substr(line.find("and ") + 4));
+                holdCondition(slots, held, slot, line.substr(line.find("and ") + 4));
             }
         }
+        trigger.assignConditions(slots, held);
 
         // The trigger's name ties it to its ancillary: "trigger_" + name,
         // looked up among the records read so far (first of that name).
@@ -302,14 +364,22 @@ private:
         report_.triggers.push_back(std::move(seen));
     }
 
-    void storeCondition(TriggerRecord& trigger, int slot, std::string_view text)
+    // Puts a condition into slot `slot` (0..14) of a block being read; one
+    // beyond the fifteenth is dropped and counted.
+    void holdCondition(std::string_view (&slots)[TriggerRecord::kMaxConditions], int& held, int slot,
+                       std::string_view text)
     {
-        bool cut = false;
-        if (!trigger.setCondition(slot, text, &cut)) {
+        if (slot >= TriggerRecord::kMaxConditions) {
             ++report_.droppedConditions;
             return;
         }
-        if (cut) report_.cutLines.push_back(scanner_.lineNumber());
+        // Lines end at their first NUL already; only the width can cut.
+        if (text.size() > ShortText::capacity) report_.cutLines.push_back(scanner_.lineNumber());
+        slots[slot] = text;
+        while (held <= slot) {
+            if (held < slot) slots[held] = {};
+            ++held;
+        }
     }
 
     TextScanner scanner_;

@@ -24,7 +24,7 @@ struct ReadReport {
     std::string stopText;      // the content line (comment removed)
 
     struct Trigger {
-        std::string name;
+        ShortText name;
         std::size_t line = 0;       // line of its "Trigger" line
         bool attached = false;      // false: no ancillary of that name before it; dropped
         bool complete = false;      // false: the block ran to the end without "AcquireAncillary"

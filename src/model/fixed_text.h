@@ -11,13 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "model/byte_search.h"
+
 namespace orvale {
 
 template <std::size_t Capacity>
 class FixedText {
     static_assert(Capacity > 0 && Capacity <= 255, "a field holds at most 255 characters");
     // Texts up to this length live inside the object; longer ones in a
-    // buffer of their own, sized in steps of kStep bytes and kept once made.
+    // buffer of their own, sized in steps of kStep bytes and kept once made,
+    // whose address then takes the place of the inline characters.
     static constexpr std::size_t kInline = 29;
     static constexpr std::size_t kStep = 32;
 
@@ -28,16 +31,13 @@ public:
     FixedText(std::string_view text) : FixedText() { assign(text); }  // NOLINT(google-explicit-constructor)
     FixedText(const char* text) : FixedText() { assign(text ? std::string_view(text) : std::string_view()); }  // NOLINT
     FixedText(const FixedText& other) : FixedText() { assign(other.view()); }
-    FixedText(FixedText&& other) noexcept : len_(other.len_), heapSteps_(other.heapSteps_), heap_(other.heap_)
+    FixedText(FixedText&& other) noexcept : len_(other.len_), heapSteps_(other.heapSteps_)
     {
-        if (heap_) {
-            inline_[0] = '\0';
-            other.heap_ = nullptr;
-            other.heapSteps_ = 0;
-        } else {
-            std::memcpy(inline_, other.inline_, len_ + 1u);
-        }
-        other.clear();
+        // Either the inline characters or the buffer's address move over.
+        std::memcpy(inline_, other.inline_, heapSteps_ ? sizeof(char*) : len_ + 1u);
+        other.heapSteps_ = 0;
+        other.len_ = 0;
+        other.inline_[0] = '\0';
     }
     FixedText& operator=(const FixedText& other)
     {
@@ -47,23 +47,22 @@ public:
     FixedText& operator=(FixedText&& other) noexcept
     {
         if (this == &other) return *this;
-        if (other.heap_) {
-            delete[] heap_;
-            heap_ = other.heap_;
+        if (other.heapSteps_) {
+            release();
+            std::memcpy(inline_, other.inline_, sizeof(char*));
             heapSteps_ = other.heapSteps_;
             len_ = other.len_;
-            other.heap_ = nullptr;
             other.heapSteps_ = 0;
-            other.clear();
+            other.len_ = 0;
+            other.inline_[0] = '\0';
         } else {
             // A short text fits wherever this text lives now.
-            char* dst = data();
-            std::memcpy(dst, other.inline_, other.len_ + 1u);
+            std::memcpy(data(), other.inline_, other.len_ + 1u);
             len_ = other.len_;
         }
         return *this;
     }
-    ~FixedText() { delete[] heap_; }
+    ~FixedText() { release(); }
 
     // Stores `text` (up to its first NUL), cut to the capacity. Returns true
     // when characters had to be dropped to fit.
@@ -140,36 +139,51 @@ public:
 private:
     static std::string_view beforeNul(std::string_view text) noexcept
     {
-        const std::size_t nul = text.find('\0');
+        const std::size_t nul = bytes::find(text, '\0');
         return nul == std::string_view::npos ? text : text.substr(0, nul);
     }
 
-    [[nodiscard]] char* data() noexcept { return heap_ ? heap_ : inline_; }
-    [[nodiscard]] const char* data() const noexcept { return heap_ ? heap_ : inline_; }
+    [[nodiscard]] char* heap() const noexcept
+    {
+        char* p;
+        std::memcpy(&p, inline_, sizeof p);
+        return p;
+    }
+    [[nodiscard]] char* data() noexcept { return heapSteps_ ? heap() : inline_; }
+    [[nodiscard]] const char* data() const noexcept { return heapSteps_ ? heap() : inline_; }
+
+    void release() noexcept
+    {
+        if (heapSteps_) delete[] heap();
+    }
 
     // Room for n characters and the NUL; `keep` carries the current text over.
     char* reserveFor(std::size_t n, bool keep)
     {
-        if (n <= kInline && !heap_) return inline_;
-        const std::size_t room = heapSteps_ * kStep;
-        if (n < room) return heap_;
+        if (!heapSteps_) {
+            if (n <= kInline) return inline_;
+        } else if (n < heapSteps_ * kStep) {
+            return heap();
+        }
         // Grow at least twice over, so that a text built piece by piece is
         // copied only a few times; never beyond the capacity.
         std::size_t steps = (n + kStep) / kStep;
         steps = std::max(steps, std::min<std::size_t>(2 * heapSteps_, (Capacity + kStep) / kStep));
         char* buffer = new char[steps * kStep];
         if (keep) std::memcpy(buffer, data(), len_ + 1u);
-        delete[] heap_;
-        heap_ = buffer;
+        release();
+        std::memcpy(inline_, &buffer, sizeof buffer);
         heapSteps_ = static_cast<unsigned char>(steps);
-        return heap_;
+        return buffer;
     }
 
-    unsigned char len_ = 0;
-    unsigned char heapSteps_ = 0;  // size of heap_ in units of kStep bytes
+    // The characters, or (when heapSteps_ is not 0) the buffer's address.
     char inline_[kInline + 1];
-    char* heap_ = nullptr;
+    unsigned char len_ = 0;
+    unsigned char heapSteps_ = 0;  // size of the buffer in units of kStep bytes; 0: inline
 };
+
+static_assert(sizeof(FixedText<63>) == 32, "a field takes 32 bytes in a record");
 
 // The two field widths of the definitions file: 64 and 256 bytes, each
 // holding at most one character less than its width.

@@ -1,36 +1,176 @@
 #include "model/records.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "model/byte_search.h"
+
 namespace orvale {
+
+namespace {
+
+// A condition as a slot holds it: up to its first NUL, at most 63 characters.
+std::string_view slotText(std::string_view text, bool* cut) noexcept
+{
+    const std::size_t nul = bytes::find(text, '\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    const bool tooLong = text.size() > ShortText::capacity;
+    if (cut) *cut = tooLong;
+    return tooLong ? text.substr(0, ShortText::capacity) : text;
+}
+
+}  // namespace
+
+TriggerRecord::Slots::Slots(const Slots& other)
+{
+    reserve(other.size_);
+    if (other.size_) std::memcpy(buffer_, other.buffer_, other.size_);
+    size_ = other.size_;
+    count_ = other.count_;
+}
+
+TriggerRecord::Slots::Slots(Slots&& other) noexcept
+    : buffer_(other.buffer_), size_(other.size_), capacity_(other.capacity_), count_(other.count_)
+{
+    other.buffer_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+    other.count_ = 0;
+}
+
+TriggerRecord::Slots& TriggerRecord::Slots::operator=(const Slots& other)
+{
+    if (this == &other) return *this;
+    size_ = 0;
+    count_ = 0;
+    reserve(other.size_);
+    if (other.size_) std::memcpy(buffer_, other.buffer_, other.size_);
+    size_ = other.size_;
+    count_ = other.count_;
+    return *this;
+}
+
+TriggerRecord::Slots& TriggerRecord::Slots::operator=(Slots&& other) noexcept
+{
+    if (this == &other) return *this;
+    delete[] buffer_;
+    buffer_ = other.buffer_;
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    count_ = other.count_;
+    other.buffer_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+    other.count_ = 0;
+    return *this;
+}
+
+std::size_t TriggerRecord::Slots::offsetOf(int slot) const noexcept
+{
+    std::size_t at = 0;
+    for (int i = 0; i < slot; ++i) at += 1u + static_cast<unsigned char>(buffer_[at]);
+    return at;
+}
+
+std::string_view TriggerRecord::Slots::at(int slot) const noexcept
+{
+    if (slot < 0 || slot >= count_) return {};
+    const std::size_t at = offsetOf(slot);
+    return {buffer_ + at + 1, static_cast<unsigned char>(buffer_[at])};
+}
+
+void TriggerRecord::Slots::reserve(std::size_t bytes)
+{
+    if (bytes <= capacity_) return;
+    // At most 15 slots of 1 + 63 bytes: 960 bytes, well within 16 bits.
+    std::size_t room = std::max<std::size_t>(bytes, 2u * capacity_);
+    room = (room + 15u) & ~std::size_t{15};
+    room = std::min<std::size_t>(room, 15u * (1u + ShortText::capacity));
+    char* grown = new char[room];
+    if (size_) std::memcpy(grown, buffer_, size_);
+    delete[] buffer_;
+    buffer_ = grown;
+    capacity_ = static_cast<std::uint16_t>(room);
+}
+
+void TriggerRecord::Slots::trimEmptyTail() noexcept
+{
+    while (count_ > 0) {
+        const std::size_t last = offsetOf(count_ - 1);
+        if (buffer_[last] != 0) break;
+        size_ = static_cast<std::uint16_t>(last);
+        --count_;
+    }
+}
+
+void TriggerRecord::Slots::set(int slot, std::string_view text)
+{
+    if (slot < count_) {
+        const std::size_t at = offsetOf(slot);
+        const std::size_t oldLength = static_cast<unsigned char>(buffer_[at]);
+        const std::size_t tail = size_ - (at + 1 + oldLength);
+        const std::size_t newSize = size_ - oldLength + text.size();
+        reserve(newSize);
+        std::memmove(buffer_ + at + 1 + text.size(), buffer_ + at + 1 + oldLength, tail);
+        buffer_[at] = static_cast<char>(text.size());
+        if (!text.empty()) std::memcpy(buffer_ + at + 1, text.data(), text.size());
+        size_ = static_cast<std::uint16_t>(newSize);
+        trimEmptyTail();
+        return;
+    }
+    if (text.empty()) return;
+    // The slots between the last one held and this one stay empty.
+    const std::size_t gap = static_cast<std::size_t>(slot - count_);
+    reserve(size_ + gap + 1 + text.size());
+    std::memset(buffer_ + size_, 0, gap);
+    std::size_t at = size_ + gap;
+    buffer_[at] = static_cast<char>(text.size());
+    std::memcpy(buffer_ + at + 1, text.data(), text.size());
+    size_ = static_cast<std::uint16_t>(at + 1 + text.size());
+    count_ = static_cast<std::uint8_t>(slot + 1);
+}
+
+void TriggerRecord::Slots::remove(int slot) noexcept
+{
+    if (slot < 0 || slot >= count_) return;
+    const std::size_t at = offsetOf(slot);
+    const std::size_t length = 1u + static_cast<unsigned char>(buffer_[at]);
+    std::memmove(buffer_ + at, buffer_ + at + length, size_ - at - length);
+    size_ = static_cast<std::uint16_t>(size_ - length);
+    --count_;
+    trimEmptyTail();
+}
+
+void TriggerRecord::Slots::assign(const std::string_view* texts, int n)
+{
+    std::size_t bytes = 0;
+    for (int i = 0; i < n; ++i) bytes += 1u + texts[i].size();
+    size_ = 0;
+    count_ = 0;
+    reserve(bytes);
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+        buffer_[at] = static_cast<char>(texts[i].size());
+        if (!texts[i].empty()) std::memcpy(buffer_ + at + 1, texts[i].data(), texts[i].size());
+        at += 1u + texts[i].size();
+    }
+    size_ = static_cast<std::uint16_t>(at);
+    count_ = static_cast<std::uint8_t>(n);
+    trimEmptyTail();
+}
 
 int TriggerRecord::conditionCount() const noexcept
 {
     int n = 0;
-    const int held = static_cast<int>(conditions_.size());
-    while (n < kMaxConditions && n < held && !conditions_[static_cast<std::size_t>(n)].empty()) ++n;
+    const int held = conditions_.count();
+    while (n < kMaxConditions && n < held && !conditions_.at(n).empty()) ++n;
     return n;
 }
 
-std::string_view TriggerRecord::condition(int slot) const noexcept
-{
-    if (slot < 0 || static_cast<std::size_t>(slot) >= conditions_.size()) return {};
-    return conditions_[static_cast<std::size_t>(slot)].view();
-}
+std::string_view TriggerRecord::condition(int slot) const noexcept { return conditions_.at(slot); }
 
 bool TriggerRecord::setCondition(int slot, std::string_view text, bool* cut) noexcept
 {
     if (slot < 0 || slot >= kMaxConditions) return false;
-    const auto at = static_cast<std::size_t>(slot);
-    bool wasCut = false;
-    if (at < conditions_.size()) {
-        wasCut = conditions_[at].assign(text);
-        // Keep no empty slots at the end, so that equal triggers compare equal.
-        while (!conditions_.empty() && conditions_.back().empty()) conditions_.pop_back();
-    } else if (!ShortText(text).empty()) {
-        if (conditions_.capacity() == 0) conditions_.reserve(4);
-        conditions_.resize(at + 1);
-        wasCut = conditions_[at].assign(text);
-    }
-    if (cut) *cut = wasCut;
+    conditions_.set(slot, slotText(text, cut));
     return true;
 }
 
@@ -42,13 +182,18 @@ bool TriggerRecord::appendCondition(std::string_view text, bool* cut) noexcept
 void TriggerRecord::removeCondition(int slot) noexcept
 {
     if (slot < 0 || slot >= kMaxConditions) return;
-    const auto at = static_cast<std::size_t>(slot);
-    if (at >= conditions_.size()) return;
-    conditions_.erase(conditions_.begin() + slot);
-    while (!conditions_.empty() && conditions_.back().empty()) conditions_.pop_back();
+    conditions_.remove(slot);
 }
 
 void TriggerRecord::clearConditions() noexcept { conditions_.clear(); }
+
+void TriggerRecord::assignConditions(const std::string_view* texts, int n)
+{
+    std::string_view cutTexts[kMaxConditions];
+    n = std::clamp(n, 0, kMaxConditions);
+    for (int i = 0; i < n; ++i) cutTexts[i] = slotText(texts[i], nullptr);
+    conditions_.assign(cutTexts, n);
+}
 
 int RecordList::findByName(std::string_view name) const noexcept
 {

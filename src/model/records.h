@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -38,15 +39,57 @@ struct TriggerRecord {
     // Removes slot `slot`, moving every later slot up by one.
     void removeCondition(int slot) noexcept;
     void clearConditions() noexcept;
+    // Replaces every condition by texts[0..n) (n <= 15), each cut to its
+    // slot's width, in one step: what a reader does once per trigger.
+    void assignConditions(const std::string_view* texts, int n);
 
     void clear() noexcept { *this = TriggerRecord{}; }
 
     friend bool operator==(const TriggerRecord&, const TriggerRecord&) = default;
 
 private:
-    // The slots up to the last non-empty one; every later slot is empty.
-    // Most triggers have a few conditions, so only those take room.
-    std::vector<ShortText> conditions_;
+    // The slots up to the last non-empty one, one after another in a single
+    // buffer: each as a length byte and its characters. Most triggers have a
+    // few short conditions, so they take one small allocation.
+    class Slots {
+    public:
+        Slots() noexcept = default;
+        Slots(const Slots& other);
+        Slots(Slots&& other) noexcept;
+        Slots& operator=(const Slots& other);
+        Slots& operator=(Slots&& other) noexcept;
+        ~Slots() { delete[] buffer_; }
+
+        [[nodiscard]] int count() const noexcept { return count_; }
+        [[nodiscard]] std::string_view at(int slot) const noexcept;
+        // Stores `text` (already cut to a slot's width) into slot 0..14.
+        void set(int slot, std::string_view text);
+        void remove(int slot) noexcept;
+        void clear() noexcept
+        {
+            size_ = 0;
+            count_ = 0;
+        }
+        void assign(const std::string_view* texts, int n);
+
+        friend bool operator==(const Slots& a, const Slots& b) noexcept
+        {
+            // Neither keeps empty slots at the end, so equal slots are equal bytes.
+            return a.count_ == b.count_ && a.size_ == b.size_ &&
+                   (a.size_ == 0 || std::memcmp(a.buffer_, b.buffer_, a.size_) == 0);
+        }
+
+    private:
+        [[nodiscard]] std::size_t offsetOf(int slot) const noexcept;
+        void reserve(std::size_t bytes);
+        void trimEmptyTail() noexcept;
+
+        char* buffer_ = nullptr;
+        std::uint16_t size_ = 0;      // bytes in use
+        std::uint16_t capacity_ = 0;  // bytes of buffer_
+        std::uint8_t count_ = 0;      // slots held; the last one is not empty
+    };
+    Slots conditions_;
 };
 
 struct AncillaryRecord {

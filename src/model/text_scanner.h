@@ -13,7 +13,9 @@ namespace orvale {
 // Space, tab, CR, LF, vertical tab and form feed.
 [[nodiscard]] constexpr bool isBlank(char c) noexcept
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    // Bits 9 to 13 (tab, LF, VT, FF, CR) and 32 (space).
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 32 && ((0x100003E00ull >> u) & 1u) != 0;
 }
 
 // Delivers content lines from the bytes of a whole file. CR LF, lone LF and

@@ -29,7 +29,7 @@ TEST(Corpus, ReadsEveryAncillaryAndNamesTheTwoDroppedTriggers)
     EXPECT_FALSE(report.stoppedEarly);
     std::set<std::string> dropped;
     for (const auto& t : report.triggers)
-        if (!t.attached) dropped.insert(t.name);
+        if (!t.attached) dropped.insert(t.name.str());
     EXPECT_EQ(dropped, (std::set<std::string>{"trigger_Navigator2", "trigger_seamaster2"}));
     EXPECT_EQ(messages, 2);
     EXPECT_EQ(report.triggers.size(), 162u);
