@@ -205,6 +205,48 @@ TEST(DefinitionsReader, TriggerBeforeItsAncillaryIsDroppedAndReported)
     EXPECT_EQ(r.report.triggers[1].line, 5u);
 }
 
+// A trigger goes to the first ancillary of its name read before it, in
+// whatever order the blocks come and however often a name is used.
+TEST(DefinitionsReader, TriggersFindTheFirstAncillaryOfTheirName)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> ancillaries;
+        std::vector<std::string> triggers;  // names after "trigger_"
+        std::vector<int> attachedTo;        // record index, -1 dropped
+    };
+    const std::vector<Case> cases = {
+        {"in file order", {"a", "b", "c"}, {"a", "b", "c"}, {0, 1, 2}},
+        {"reversed", {"a", "b", "c"}, {"c", "b", "a"}, {2, 1, 0}},
+        {"a name used twice: the first wins", {"a", "a", "b"}, {"a", "a", "b"}, {0, 0, 2}},
+        {"the record after the last one found has the name but is not its first", {"a", "b", "a"}, {"b", "a"}, {1, 0}},
+        {"unknown names between known ones", {"a", "b"}, {"a", "x", "b", ""}, {0, -1, 1, -1}},
+        {"case and length matter", {"Scribe", "scribe"}, {"scribe", "scrib", "Scribe"}, {1, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        for (const auto& name : c.ancillaries) file += "Ancillary " + name + "\r\n";
+        for (const auto& name : c.triggers)
+            file += "Trigger trigger_" + name + "\r\nWhenToTest T\r\nAcquireAncillary " + name + " chance 1\r\n";
+        const Read r = read(file);
+        ASSERT_EQ(r.report.triggers.size(), c.triggers.size()) << c.what;
+        for (std::size_t i = 0; i < c.triggers.size(); ++i) {
+            const auto& seen = r.report.triggers[i];
+            EXPECT_EQ(seen.attached ? seen.ancillaryIndex : -1, c.attachedTo[i]) << c.what << ", trigger " << i;
+        }
+    }
+}
+
+TEST(DefinitionsReader, AnEmptyAndLineLeavesItsSlotEmpty)
+{
+    const Read r = read("Ancillary a\r\nTrigger trigger_a\r\nCondition C1\r\nand \r\nand D\r\n"
+                        "AcquireAncillary a chance 1\r\n");
+    const TriggerRecord& t = r.records[0].trigger;
+    EXPECT_EQ(t.conditionCount(), 1);
+    EXPECT_EQ(t.condition(1), "");
+    EXPECT_EQ(t.condition(2), "D");
+}
+
 TEST(DefinitionsReader, ATriggerWithoutAcquireAncillaryIsReportedIncomplete)
 {
     const Read r = read("Ancillary a\r\nTrigger trigger_a\r\nWhenToTest E\r\n");

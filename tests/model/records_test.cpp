@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 
@@ -93,6 +94,115 @@ TEST(Records, CopyWholeAsValues)
     EXPECT_NE(a, b);
     b.trigger.setCondition(0, "EndedInSettlement");
     EXPECT_EQ(a, b);
+}
+
+
+// The conditions share one buffer; every edit is checked against a plain
+// list of slots that follows the same rules (cut to 63 characters, stop at
+// NUL, no empty slots kept at the end, 15 slots at most).
+TEST(TriggerRecord, ConditionEditsMatchAPlainListOfSlots)
+{
+    struct Model {
+        std::vector<std::string> slots;
+        void trim()
+        {
+            while (!slots.empty() && slots.back().empty()) slots.pop_back();
+        }
+        void set(int slot, std::string text)
+        {
+            text = text.substr(0, text.find('\0')).substr(0, 63);
+            if (slot >= static_cast<int>(slots.size())) {
+                if (text.empty()) return;
+                slots.resize(static_cast<std::size_t>(slot) + 1);
+            }
+            slots[static_cast<std::size_t>(slot)] = text;
+            trim();
+        }
+        void remove(int slot)
+        {
+            if (slot < static_cast<int>(slots.size())) slots.erase(slots.begin() + slot);
+            trim();
+        }
+    };
+    const std::string longest(63, 'L');
+    struct Step {
+        char op;  // 's' set, 'r' remove, 'c' copy and compare
+        int slot;
+        std::string text;
+    };
+    const std::vector<Step> steps = {
+        {'s', 0, "EndedInSettlement"},
+        {'s', 1, "not IsGeneral"},
+        {'s', 4, "gap before me"},
+        {'s', 1, ""},                       // an empty slot inside
+        {'s', 1, longest + "cut"},          // grows a slot in the middle
+        {'s', 2, std::string("nul\0hidden", 10)},
+        {'c', 0, ""},
+        {'s', 4, ""},                       // empties the last: the tail shrinks
+        {'r', 0, ""},
+        {'r', 7, ""},
+        {'s', 14, "last slot"},
+        {'s', 0, "x"},
+        {'c', 0, ""},
+        {'r', 13, ""},
+        {'r', 12, ""},
+        {'s', 0, ""},
+        {'r', 0, ""},
+        {'r', 0, ""},
+    };
+    TriggerRecord t;
+    Model model;
+    for (int i = 0; i < 15; ++i) {  // fifteen slots of the full width first
+        t.setCondition(i, longest);
+        model.set(i, longest);
+    }
+    EXPECT_EQ(t.conditionCount(), 15);
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        const Step& step = steps[n];
+        if (step.op == 's') {
+            t.setCondition(step.slot, step.text);
+            model.set(step.slot, step.text);
+        } else if (step.op == 'r') {
+            t.removeCondition(step.slot);
+            model.remove(step.slot);
+        } else {
+            TriggerRecord copy = t;
+            EXPECT_EQ(copy, t) << "step " << n;
+            TriggerRecord moved = std::move(copy);
+            EXPECT_EQ(moved, t) << "step " << n;
+        }
+        int count = 0;
+        while (count < static_cast<int>(model.slots.size()) && !model.slots[static_cast<std::size_t>(count)].empty())
+            ++count;
+        ASSERT_EQ(t.conditionCount(), count) << "step " << n;
+        for (int slot = 0; slot < 16; ++slot) {
+            const std::string expected =
+                slot < static_cast<int>(model.slots.size()) ? model.slots[static_cast<std::size_t>(slot)] : "";
+            ASSERT_EQ(t.condition(slot), expected) << "step " << n << " slot " << slot;
+        }
+        TriggerRecord rebuilt;
+        for (std::size_t slot = 0; slot < model.slots.size(); ++slot)
+            rebuilt.setCondition(static_cast<int>(slot), model.slots[slot]);
+        EXPECT_EQ(rebuilt, t) << "equal slots compare equal, step " << n;
+    }
+}
+
+TEST(TriggerRecord, AssignConditionsCutsAndDropsTheEmptyTail)
+{
+    TriggerRecord t;
+    t.appendCondition("old");
+    const std::string tooLong(70, 'c');
+    const std::string_view texts[] = {"A", "", tooLong, "", ""};
+    t.assignConditions(texts, 5);
+    EXPECT_EQ(t.conditionCount(), 1);
+    EXPECT_EQ(t.condition(1), "");
+    EXPECT_EQ(t.condition(2), std::string(63, 'c'));
+    TriggerRecord same;
+    same.setCondition(0, "A");
+    same.setCondition(2, std::string(70, 'c'));
+    EXPECT_EQ(t, same);
+    t.assignConditions(texts, 0);
+    EXPECT_EQ(t, TriggerRecord{});
 }
 
 }  // namespace
