@@ -47,6 +47,11 @@ void BM_SplitLines(benchmark::State& state)
 
 void BM_ReadDefinitions(benchmark::State& state) { bench::readDefinitionsLoop(state, fileOf(static_cast<int>(state.range(0)))); }
 
+void BM_ReadDefinitionsFreshList(benchmark::State& state)
+{
+    bench::readDefinitionsFreshListLoop(state, fileOf(static_cast<int>(state.range(0))));
+}
+
 // The floor of writing: the same number of bytes appended to a text in
 // pieces the size of a typical line.
 void BM_WriteBytes(benchmark::State& state)
@@ -67,6 +72,7 @@ void BM_WriteDefinitions(benchmark::State& state)
 
 BENCHMARK(BM_SplitLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDefinitions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDefinitionsFreshList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDefinitions)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -78,6 +84,9 @@ int main(int argc, char** argv)
         r.printRatio("read 10k / split lines 10k", "BM_ReadDefinitions/10000", "BM_SplitLines/10000", 3);
         r.printRatio("write 10k / write bytes 10k", "BM_WriteDefinitions/10000", "BM_WriteBytes/10000", 2);
         r.printRatio("read 100k / read 10k", "BM_ReadDefinitions/100000", "BM_ReadDefinitions/10000", 12);
+        std::printf("  into a new list each time: read 100k / read 10k = %.2f, read 10k / split lines 10k = %.2f\n",
+                    r.seconds("BM_ReadDefinitionsFreshList/100000") / r.seconds("BM_ReadDefinitionsFreshList/10000"),
+                    r.seconds("BM_ReadDefinitionsFreshList/10000") / r.seconds("BM_SplitLines/10000"));
     });
     return status;
 }

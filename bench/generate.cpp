@@ -39,6 +39,17 @@ std::string generateDefinitionsFile(int count)
 
 void readDefinitionsLoop(benchmark::State& state, const std::string& bytes)
 {
+    RecordList records;
+    for (auto _ : state) {
+        records.clear();
+        auto report = readDefinitions(bytes, records);
+        benchmark::DoNotOptimize(records.count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void readDefinitionsFreshListLoop(benchmark::State& state, const std::string& bytes)
+{
     for (auto _ : state) {
         RecordList records;
         auto report = readDefinitions(bytes, records);

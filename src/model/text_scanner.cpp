@@ -1,6 +1,9 @@
 #include "model/text_scanner.h"
 
+#include "model/byte_search.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,19 +38,12 @@ std::optional<std::string_view> wordAt(std::string_view s, std::size_t i) noexce
 
 namespace {
 
-// Bit 7 of each byte of the result is set for bytes of `word` below 14 (NUL,
-// tab, LF, VT, FF, CR and the rarer control characters); other bits may be
-// set above the first such byte, never below it.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-
-std::uint64_t controlBytes(std::uint64_t word) noexcept { return (word - kOnes * 14) & ~word & kHigh; }
-
-// The same for bytes equal to ';', the start of a comment.
-std::uint64_t semicolonBytes(std::uint64_t word) noexcept
+// Bit 7 set in each byte of `word` below 14 (NUL, tab, LF, VT, FF, CR and
+// the rarer control characters), and in no other byte.
+std::uint64_t controlBytes(std::uint64_t word) noexcept
 {
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(';'));
-    return (x - kOnes) & ~x & kHigh;
+    constexpr std::uint64_t kHigh = ~bytes::kLow7;
+    return ~(((word & bytes::kLow7) + bytes::kOnes * (0x80 - 14)) | word) & kHigh;
 }
 
 }  // namespace
@@ -58,36 +54,42 @@ std::string_view TextScanner::readRaw() noexcept
     lineNumber_ = currentLine_;
     const std::size_t start = pos_;
     // One pass finds the line end, the first NUL, which ends the text
-    // early, and the first ';'; eight bytes at a time until one turns up.
+    // early, and the first ';', eight bytes at a time: each word yields the
+    // places of its bytes of interest, taken in order.
     std::size_t textEnd = std::string_view::npos;
     std::size_t semicolon = std::string_view::npos;
     const char* const data = bytes_.data();
     const std::size_t size = bytes_.size();
     std::size_t i = start;
     for (;;) {
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, sizeof word);
-            if ((controlBytes(word) | semicolonBytes(word)) != 0) break;
+        if (i + 8 <= size) {
+            const std::uint64_t word = bytes::load8(data + i);
+            std::uint64_t m = controlBytes(word);
+            if (semicolon == std::string_view::npos) m |= bytes::matches(word, ';');
+            for (; m != 0; m &= m - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+                const char c = data[at];
+                if (c == '\n' || c == '\r') {
+                    i = at;
+                    goto lineEnd;
+                }
+                if (c == ';') {
+                    if (semicolon == std::string_view::npos) semicolon = at;
+                } else if (c == '\0' && textEnd == std::string_view::npos) {
+                    textEnd = at;
+                }
+            }
             i += 8;
+            continue;
         }
-        const std::size_t stop = std::min(size, i + 8);
-        bool ended = false;
-        for (; i < stop; ++i) {
-            const char c = data[i];
-            if (c == ';') {
-                if (semicolon == std::string_view::npos) semicolon = i;
-                continue;
-            }
-            if (c > '\r') continue;
-            if (c == '\n' || c == '\r') {
-                ended = true;
-                break;
-            }
-            if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
-        }
-        if (ended || i >= size) break;
+        if (i >= size) break;
+        const char c = data[i];
+        if (c == '\n' || c == '\r') break;
+        if (c == ';' && semicolon == std::string_view::npos) semicolon = i;
+        if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
+        ++i;
     }
+lineEnd:
     pos_ = i;
     if (textEnd == std::string_view::npos) textEnd = i;
     std::string_view raw = bytes_.substr(start, textEnd - start);
@@ -103,17 +105,38 @@ std::string_view TextScanner::readRaw() noexcept
 
 void TextScanner::skipLineBreaksAndIndent()
 {
-    while (pos_ < bytes_.size()) {
-        const char c = bytes_[pos_];
-        if (c == '\n') {
+    const char* const data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    std::size_t p = pos_;
+    for (;;) {
+        if (p + 8 <= size) {
+            // Runs of spaces (indentation) are passed eight at a time.
+            const std::uint64_t others = ~bytes::matches(bytes::load8(data + p), ' ') & ~bytes::kLow7;
+            if (others == 0) {
+                p += 8;
+                continue;
+            }
+            p += static_cast<std::size_t>(std::countr_zero(others)) / 8;
+        } else if (p >= size) {
+            break;
+        }
+        const char c = data[p];
+        if (c == ' ' || c == '\t') {
+            ++p;
+        } else if (c == '\n') {
             ++currentLine_;
+            ++p;
         } else if (c == '\r') {
-            if (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n') ++currentLine_;
-        } else if (c != ' ' && c != '\t') {
+            // CR LF and a lone CR each end one line.
+            ++currentLine_;
+            ++p;
+            if (p < size && data[p] == '\n') ++p;
+        } else {
+            pos_ = p;
             return;
         }
-        ++pos_;
     }
+    pos_ = p;
     endMet_ = true;
 }
 
