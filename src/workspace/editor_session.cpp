@@ -1,17 +1,26 @@
 #include "workspace/editor_session.h"
 
+#include <array>
+#include <functional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model/definitions_writer.h"
 #include "platform/clock.h"
+#include "platform/file_view.h"
 #include "platform/files.h"
 #include "workspace/text_forms.h"
 
 namespace orvale {
 
 namespace {
+
+// Hashes texts and views of texts alike, so that a set of texts is searched without making a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
 
 // The first `n` characters of a control's text, as a read of it gives them.
 std::string_view firstChars(std::string_view text, std::size_t n) noexcept { return text.substr(0, n); }
@@ -228,29 +237,36 @@ bool EditorSession::LoadWorkspace()
 
     const std::string path = folder_.definitionsPath();
     ws_.shownIndex = -1;
-    const auto bytes = platform::readFile(path);
-    if (!bytes) return false;
-
-    report_ = readDefinitions(*bytes, ws_.records, [this](std::string_view text) { window_.showMessage(text); });
+    {
+        // The file's bytes are needed only while they are read.
+        platform::FileView file;
+        if (!file.open(path)) return false;
+        report_ = readDefinitions(file.bytes(), ws_.records, [this](std::string_view text) { window_.showMessage(text); });
+    }
     if (report_.stoppedEarly) window_.showMessage(stoppedEarlyMessage(report_));
 
-    std::vector<std::string> names;
+    // Names, events and effects are looked at where the records hold them;
+    // only the lists keep copies.
+    std::vector<std::string_view> names;
     names.reserve(ws_.records.size());
     std::unordered_set<std::string_view> events;
-    std::unordered_set<std::string> effects;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> effects;
+    std::array<char, kMaxEffectNameChars> room;
     for (const AncillaryRecord& record : ws_.records) {
-        names.push_back(record.name.str());
+        names.push_back(record.name.view());
         if (events.insert(record.trigger.whenToTest.view()).second)
             ws_.eventList.push_back(record.trigger.whenToTest.str());
         ws_.valueIndex = 0;
         forEachPiece(record.effects.view(), '/', [&](std::string_view entry) {
-            std::string name = catalogueEffectName(entry);
-            if (effects.insert(name).second) ws_.effectCatalogue.push_back(std::move(name));
+            const std::string_view name = catalogueEffectName(entry, room);
+            if (effects.find(name) != effects.end()) return;
+            effects.emplace(name);
+            ws_.effectCatalogue.emplace_back(name);
         });
     }
     // One sort for both lists of ancillary names; the second finds its
     // entries in order already.
-    panel_.ancillaries.assign(std::move(names));
+    panel_.ancillaries.assignCopies(names);
     panel_.excluded.available.assign(panel_.ancillaries.entries());
     panel_.effects.available.assign(ws_.effectCatalogue);
     rebuildIndex();
@@ -261,18 +277,9 @@ bool EditorSession::LoadWorkspace()
     return true;
 }
 
-void EditorSession::rebuildIndex()
-{
-    recordIndex_.clear();
-    recordIndex_.reserve(ws_.records.size());
-    for (int i = 0; i < ws_.records.count(); ++i) recordIndex_.emplace(ws_.records[i].name.str(), i);
-}
+void EditorSession::rebuildIndex() { recordIndex_.rebuild(ws_.records); }
 
-int EditorSession::findRecord(std::string_view name) const
-{
-    const auto it = recordIndex_.find(name);
-    return it == recordIndex_.end() ? -1 : it->second;
-}
+int EditorSession::findRecord(std::string_view name) const { return recordIndex_.find(ws_.records, name); }
 
 void EditorSession::SelectAncillary()
 {
@@ -478,7 +485,7 @@ void EditorSession::AddNewAncillary(const AncillaryRecord& record)
 {
     ws_.records.append(record);
     ancillaryAdded_ = true;
-    recordIndex_.emplace(record.name.str(), ws_.records.count() - 1);
+    recordIndex_.add(ws_.records, ws_.records.count() - 1);
     const int at = panel_.ancillaries.add(record.name.str());
     if (ws_.shownIndex != -1 && at <= ws_.shownIndex) ++ws_.shownIndex;
     panel_.count = countText(ws_.records.count());

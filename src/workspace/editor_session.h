@@ -37,16 +37,14 @@
 // through WindowServices::showMessage with the exact texts below.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "model/definitions_reader.h"
 #include "model/records.h"
 #include "workspace/editing_panel.h"
 #include "workspace/game_folder.h"
+#include "workspace/record_index.h"
 #include "workspace/window_services.h"
 #include "workspace/workspace.h"
 
@@ -216,15 +214,10 @@ private:
     // holds the only copy of the part that was not loaded, and later saves of
     // this folder leave that .bak alone.
     bool backupHoldsUnreadPart_ = false;
-    // Looks names up without making a string of each.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
     // First index in ws_.records of each name. Records change only through
     // the operations above, which keep it in step (saving puts edited copies
     // over records of the same name).
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> recordIndex_;
+    RecordIndex recordIndex_;
 };
 
 }  // namespace orvale

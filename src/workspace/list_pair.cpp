@@ -12,6 +12,59 @@ unsigned char foldCase(char c) noexcept
 }
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) noexcept { return compareIgnoringCase(a, b) < 0; }
+
+// Text `i` of a vector of texts.
+auto textsOf(const std::vector<std::string>& texts)
+{
+    return [&texts](std::size_t i) -> std::string_view { return texts[i]; };
+}
+
+template <class TextAt>
+bool isSortedIgnoringCase(std::size_t count, TextAt textAt)
+{
+    for (std::size_t i = 1; i < count; ++i)
+        if (compareIgnoringCase(textAt(i), textAt(i - 1)) < 0) return false;
+    return true;
+}
+
+// A text's place in the sorted order: its first eight bytes, letters
+// folded, as one number that orders as the texts do (a shorter text padded
+// with zero bytes, which stand before every other byte), and its index.
+struct SortKey {
+    std::uint64_t prefix;
+    std::size_t index;
+};
+
+constexpr std::size_t kPrefixBytes = sizeof(std::uint64_t);
+
+std::uint64_t foldedPrefix(std::string_view text) noexcept
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < kPrefixBytes; ++i) prefix = (prefix << 8) | (i < text.size() ? foldCase(text[i]) : 0u);
+    return prefix;
+}
+
+// The order in which `count` texts stand sorted without regard to case,
+// texts that compare equal in the order given: the order of one stable sort.
+template <class TextAt>
+std::vector<SortKey> sortedOrder(std::size_t count, TextAt textAt)
+{
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey{foldedPrefix(textAt(i)), i};
+    std::sort(keys.begin(), keys.end(), [&textAt](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        std::string_view x = textAt(a.index);
+        std::string_view y = textAt(b.index);
+        // Equal prefixes of texts that both fill them: only the rest can differ.
+        if (x.size() >= kPrefixBytes && y.size() >= kPrefixBytes) {
+            x.remove_prefix(kPrefixBytes);
+            y.remove_prefix(kPrefixBytes);
+        }
+        const int order = compareIgnoringCase(x, y);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+    return keys;
+}
 }  // namespace
 
 int compareIgnoringCase(std::string_view a, std::string_view b) noexcept
@@ -39,14 +92,47 @@ int TextList::add(std::string text)
     return index;
 }
 
-void TextList::assign(std::vector<std::string> texts)
+template <class TextAt>
+void TextList::copyIn(std::size_t count, TextAt textAt)
 {
     ++revision_;
-    entries_ = std::move(texts);
-    // Texts that arrive in order already (another sorted list's) keep it.
-    if (sorted_ && !std::is_sorted(entries_.begin(), entries_.end(), lessIgnoringCase))
-        std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
     selected_ = -1;
+    entries_.resize(count);
+    if (!sorted_ || isSortedIgnoringCase(count, textAt)) {
+        for (std::size_t i = 0; i < count; ++i) entries_[i].assign(textAt(i));
+        return;
+    }
+    const std::vector<SortKey> order = sortedOrder(count, textAt);
+    for (std::size_t k = 0; k < count; ++k) entries_[k].assign(textAt(order[k].index));
+}
+
+void TextList::assign(std::vector<std::string>&& texts)
+{
+    ++revision_;
+    selected_ = -1;
+    // Texts that arrive in order already (another sorted list's) keep it.
+    if (!sorted_ || isSortedIgnoringCase(texts.size(), textsOf(texts))) {
+        entries_ = std::move(texts);
+        return;
+    }
+    const std::vector<SortKey> order = sortedOrder(texts.size(), textsOf(texts));
+    entries_.resize(texts.size());
+    for (std::size_t k = 0; k < order.size(); ++k) entries_[k] = std::move(texts[order[k].index]);
+}
+
+void TextList::assign(const std::vector<std::string>& texts)
+{
+    // The list's own entries, in a new order, would overwrite one another.
+    if (&texts == &entries_) {
+        assign(std::vector<std::string>(texts));
+        return;
+    }
+    copyIn(texts.size(), textsOf(texts));
+}
+
+void TextList::assignCopies(std::span<const std::string_view> texts)
+{
+    copyIn(texts.size(), [texts](std::size_t i) { return texts[i]; });
 }
 
 void TextList::removeAt(int index)

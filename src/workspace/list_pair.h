@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,12 @@ public:
     int add(std::string text);
     // Replaces every entry at once; a sorted list is sorted with one stable
     // sort, giving the same order as adding the texts one by one. No selection.
-    void assign(std::vector<std::string> texts);
+    void assign(std::vector<std::string>&& texts);
+    // The same with copies of `texts`, made in the room the list already
+    // holds (so that filling a list again does not take memory anew). The
+    // views must not point into this list's own entries.
+    void assign(const std::vector<std::string>& texts);
+    void assignCopies(std::span<const std::string_view> texts);
     void removeAt(int index);
     void clear();
 
@@ -53,6 +59,10 @@ public:
     [[nodiscard]] std::uint64_t revision() const noexcept { return revision_; }
 
 private:
+    // Replaces every entry with copies of the `count` texts textAt(0..count-1).
+    template <class TextAt>
+    void copyIn(std::size_t count, TextAt textAt);
+
     bool sorted_;
     std::vector<std::string> entries_;
     int selected_ = -1;

@@ -24,6 +24,9 @@ inline constexpr std::size_t kMaxLineChars = 254;
 // when it has none), the first "-" among them turned into a blank, at most
 // 63 characters. "Influence  1" and "Influence -1" give "Influence  ".
 [[nodiscard]] std::string catalogueEffectName(std::string_view entry);
+// The same name, written into `room`; the view returned points into it.
+[[nodiscard]] std::string_view catalogueEffectName(std::string_view entry,
+                                                   std::array<char, kMaxEffectNameChars>& room) noexcept;
 
 // The name under which a piece of a record's effects text is looked for in
 // the Available effects list: the characters up to the first "-" or decimal

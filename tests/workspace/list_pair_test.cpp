@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/case_name.h"
+
 namespace orvale {
 namespace {
 
@@ -35,6 +43,107 @@ TEST(TextList, AssignGivesTheOrderOfAddingOneByOne)
     TextList again(true);
     again.assign(assigned.entries());
     EXPECT_EQ(again.entries(), added.entries());
+}
+
+// The list as adding the texts one by one leaves it.
+std::vector<std::string> addedOneByOne(const std::vector<std::string>& texts)
+{
+    TextList list(true);
+    for (const auto& t : texts) list.add(t);
+    return list.entries();
+}
+
+struct OrderCase {
+    const char* what;
+    std::vector<std::string> texts;
+};
+
+class TextListOrder : public ::testing::TestWithParam<OrderCase> {};
+
+// Every way of assigning, into an empty list or one that held other
+// entries, gives the order of adding one by one.
+TEST_P(TextListOrder, EveryAssignGivesTheOrderOfAddingOneByOne)
+{
+    const std::vector<std::string>& texts = GetParam().texts;
+    const std::vector<std::string> expected = addedOneByOne(texts);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<std::string> before{"zz", "a longer entry than any here", "A", "", "m", "m", "q", "r", "s"};
+    for (const bool refilled : {false, true}) {
+        TextList moved(true), copied(true), fromViews(true);
+        if (refilled) {
+            for (TextList* list : {&moved, &copied, &fromViews}) {
+                list->assign(before);
+                list->select(1);
+            }
+        }
+        moved.assign(std::vector<std::string>(texts));
+        copied.assign(texts);
+        fromViews.assignCopies(views);
+        for (const TextList* list : {&moved, &copied, &fromViews}) {
+            EXPECT_EQ(list->entries(), expected) << refilled;
+            EXPECT_EQ(list->selected(), -1);
+        }
+    }
+    TextList unsorted(false);
+    unsorted.assign(before);
+    unsorted.assignCopies(views);
+    EXPECT_EQ(unsorted.entries(), texts);
+}
+
+std::vector<std::string> randomTexts(unsigned seed)
+{
+    // Few letters in both cases, lengths about the eight bytes that are
+    // compared first: many texts that differ only late or only in case.
+    std::mt19937 random(seed);
+    const std::string letters = "aAbB_\x01\xE9\xC9";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 600; ++i) {
+        std::string text(random() % 13, 'a');
+        for (char& c : text) c = letters[random() % letters.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextListOrder,
+    ::testing::Values(
+        OrderCase{"empty", {}}, OrderCase{"one", {"x"}},
+        OrderCase{"in order already", {"a", "B", "c", "D"}},
+        OrderCase{"equal without regard to case", {"b", "B", "a", "A", "c", "b", "bB", "Bb", "BB"}},
+        OrderCase{"about the eighth byte",
+                  {"abcdefgh", "ABCDEFGH", "abcdefg", "abcdefghi", "ABCDEFGHa", "abcdefgH", "abcdefgha", "ABCDEFGHA",
+                   "abcdefg\x7f", "abcdefgh\x01", "Abcdefgh", "a", "", "A"}},
+        OrderCase{"letters beside the punctuation between the cases", {"[", "_", "`", "Z", "z", "{", "a_", "A[", "@"}},
+        OrderCase{"bytes above 127 keep their case", {"\xE9t\xE9", "\xC9T\xC9", "et\xE9", "ET\xC9", "\xFF", "\x80"}},
+        OrderCase{"a NUL inside", {std::string("ab\0c", 4), "ab", std::string("ab\0", 3), std::string("AB\0b", 4), "ab\x01"}},
+        OrderCase{"random 1", randomTexts(1)}, OrderCase{"random 2", randomTexts(2)}),
+    test::CaseName());
+
+TEST(TextList, AssigningItsOwnEntriesSortsThemAsBefore)
+{
+    TextList unsorted(false);
+    unsorted.assign({"b", "C", "a", "B"});
+    TextList sorted(true);
+    sorted.assign(unsorted.entries());
+    sorted.assign(sorted.entries());
+    EXPECT_EQ(sorted.entries(), (std::vector<std::string>{"a", "b", "B", "C"}));
+}
+
+TEST(TextList, EveryAssignIsAChangeOfTheEntries)
+{
+    TextList list(true);
+    const std::vector<std::string> texts{"a"};
+    const std::vector<std::string_view> views{"a"};
+    std::uint64_t revision = list.revision();
+    list.assign(texts);
+    EXPECT_GT(list.revision(), revision);
+    revision = list.revision();
+    list.assignCopies(views);
+    EXPECT_GT(list.revision(), revision);
+    revision = list.revision();
+    list.assign(std::vector<std::string>(texts));
+    EXPECT_GT(list.revision(), revision);
 }
 
 TEST(TextList, FindTakesTheFirstExactMatchInSortedAndUnsortedLists)
