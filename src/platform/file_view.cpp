@@ -121,12 +121,9 @@ bool FileView::open(std::string_view path)
     const bool regular = S_ISREG(status.st_mode) && status.st_size > 0;
     const auto bytes = regular ? static_cast<unsigned long long>(status.st_size) : 0ULL;
     if (bytes >= kMapFrom && bytes == sizeHint(bytes)) {
-        int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-        // Every page is entered at once instead of on first touch.
-        flags |= MAP_POPULATE;
-#endif
-        void* view = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ, flags, fd, 0);
+        // Pages are entered as they are first read, many at a time: cheaper
+        // than entering every page before the first is read.
+        void* view = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ, MAP_PRIVATE, fd, 0);
         if (view != MAP_FAILED) {
             ::close(fd);
             mapping_ = view;

@@ -245,15 +245,22 @@ bool EditorSession::LoadWorkspace()
     }
     if (report_.stoppedEarly) window_.showMessage(stoppedEarlyMessage(report_));
 
-    // Names, events and effects are looked at where the records hold them;
-    // only the lists keep copies.
+    // The names side by side in one buffer, in file order, for the sort and
+    // the lists to read instead of the records spread over memory; events
+    // and effects are looked at where the records hold them.
+    std::size_t nameBytes = 0;
+    for (const AncillaryRecord& record : ws_.records) nameBytes += record.name.size();
+    std::string nameBuffer;
+    nameBuffer.reserve(nameBytes);
     std::vector<std::string_view> names;
     names.reserve(ws_.records.size());
     std::unordered_set<std::string_view> events;
     std::unordered_set<std::string, TextHash, std::equal_to<>> effects;
     std::array<char, kMaxEffectNameChars> room;
     for (const AncillaryRecord& record : ws_.records) {
-        names.push_back(record.name.view());
+        const std::size_t at = nameBuffer.size();
+        nameBuffer += record.name.view();
+        names.emplace_back(nameBuffer.data() + at, record.name.size());
         if (events.insert(record.trigger.whenToTest.view()).second)
             ws_.eventList.push_back(record.trigger.whenToTest.str());
         ws_.valueIndex = 0;

@@ -44,14 +44,13 @@ std::uint64_t foldedPrefix(std::string_view text) noexcept
     return prefix;
 }
 
-// The order in which `count` texts stand sorted without regard to case,
-// texts that compare equal in the order given: the order of one stable sort.
+// Orders keys of equal prefixes by the rest of their texts, and texts that
+// compare equal by their index.
 template <class TextAt>
-std::vector<SortKey> sortedOrder(std::size_t count, TextAt textAt)
-{
-    std::vector<SortKey> keys(count);
-    for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey{foldedPrefix(textAt(i)), i};
-    std::sort(keys.begin(), keys.end(), [&textAt](const SortKey& a, const SortKey& b) {
+struct RestOfText {
+    TextAt& textAt;
+    bool operator()(const SortKey& a, const SortKey& b) const
+    {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         std::string_view x = textAt(a.index);
         std::string_view y = textAt(b.index);
@@ -62,7 +61,51 @@ std::vector<SortKey> sortedOrder(std::size_t count, TextAt textAt)
         }
         const int order = compareIgnoringCase(x, y);
         return order != 0 ? order < 0 : a.index < b.index;
-    });
+    }
+};
+
+// Sorts keys by prefix, one byte at a time from the last (a stable sort for
+// each byte, so keys of equal prefixes keep the order of their indexes);
+// bytes that every key shares are passed over.
+void sortByPrefix(std::vector<SortKey>& keys)
+{
+    std::vector<SortKey> moved(keys.size());
+    for (unsigned shift = 0; shift < 8 * kPrefixBytes; shift += 8) {
+        std::size_t counts[256] = {};
+        for (const SortKey& key : keys) ++counts[(key.prefix >> shift) & 0xFF];
+        if (counts[(keys.front().prefix >> shift) & 0xFF] == keys.size()) continue;
+        std::size_t at = 0;
+        for (std::size_t& count : counts) {
+            const std::size_t n = count;
+            count = at;
+            at += n;
+        }
+        for (const SortKey& key : keys) moved[counts[(key.prefix >> shift) & 0xFF]++] = key;
+        keys.swap(moved);
+    }
+}
+
+// The order in which `count` texts stand sorted without regard to case,
+// texts that compare equal in the order given: the order of one stable sort.
+template <class TextAt>
+std::vector<SortKey> sortedOrder(std::size_t count, TextAt textAt)
+{
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey{foldedPrefix(textAt(i)), i};
+    const RestOfText<TextAt> less{textAt};
+    // A few texts are sorted at once; many first by their prefixes, then
+    // each run of one prefix by the rest.
+    constexpr std::size_t kFew = 64;
+    if (count <= kFew) {
+        std::sort(keys.begin(), keys.end(), less);
+        return keys;
+    }
+    sortByPrefix(keys);
+    for (auto run = keys.begin(); run != keys.end();) {
+        const auto next = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.prefix != run->prefix; });
+        if (next - run > 1) std::sort(run, next, less);
+        run = next;
+    }
     return keys;
 }
 }  // namespace

@@ -90,17 +90,19 @@ TEST_P(TextListOrder, EveryAssignGivesTheOrderOfAddingOneByOne)
     EXPECT_EQ(unsorted.entries(), texts);
 }
 
-std::vector<std::string> randomTexts(unsigned seed)
+// Few letters in both cases, lengths about the eight bytes that are compared
+// first: many texts that differ only late or only in case. With `common`,
+// each text starts with one of the spellings of one word of eight letters.
+std::vector<std::string> randomTexts(unsigned seed, bool common = false)
 {
-    // Few letters in both cases, lengths about the eight bytes that are
-    // compared first: many texts that differ only late or only in case.
     std::mt19937 random(seed);
     const std::string letters = "aAbB_\x01\xE9\xC9";
+    const std::string starts[] = {"abcdEFGH", "ABCDefgh", "abcdefgh"};
     std::vector<std::string> texts;
     for (int i = 0; i < 600; ++i) {
-        std::string text(random() % 13, 'a');
+        std::string text(random() % (common ? 4 : 13), 'a');
         for (char& c : text) c = letters[random() % letters.size()];
-        texts.push_back(text);
+        texts.push_back(common ? starts[random() % 3] + text : text);
     }
     return texts;
 }
@@ -117,7 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"letters beside the punctuation between the cases", {"[", "_", "`", "Z", "z", "{", "a_", "A[", "@"}},
         OrderCase{"bytes above 127 keep their case", {"\xE9t\xE9", "\xC9T\xC9", "et\xE9", "ET\xC9", "\xFF", "\x80"}},
         OrderCase{"a NUL inside", {std::string("ab\0c", 4), "ab", std::string("ab\0", 3), std::string("AB\0b", 4), "ab\x01"}},
-        OrderCase{"random 1", randomTexts(1)}, OrderCase{"random 2", randomTexts(2)}),
+        OrderCase{"random 1", randomTexts(1)}, OrderCase{"random 2", randomTexts(2)},
+        OrderCase{"numbered names of four to nine digits",
+                  [] {
+                      std::vector<std::string> texts;
+                      for (int i = 0; i < 1500; ++i) texts.push_back((i % 7 ? "anc_" : "ANC_") + std::to_string(i * 7));
+                      return texts;
+                  }()},
+        OrderCase{"random after one word", randomTexts(3, true)},
+        OrderCase{"many of one prefix, then others", [] {
+                      std::vector<std::string> texts = randomTexts(4, true);
+                      const std::vector<std::string> others = randomTexts(5);
+                      texts.insert(texts.end(), others.begin(), others.end());
+                      return texts;
+                  }()}),
     test::CaseName());
 
 TEST(TextList, AssigningItsOwnEntriesSortsThemAsBefore)
