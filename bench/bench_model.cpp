@@ -4,6 +4,7 @@
 
 #include "ratios.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -84,9 +85,11 @@ int main(int argc, char** argv)
         r.printRatio("read 10k / split lines 10k", "BM_ReadDefinitions/10000", "BM_SplitLines/10000", 3);
         r.printRatio("write 10k / write bytes 10k", "BM_WriteDefinitions/10000", "BM_WriteBytes/10000", 2);
         r.printRatio("read 100k / read 10k", "BM_ReadDefinitions/100000", "BM_ReadDefinitions/10000", 12);
-        std::printf("  into a new list each time: read 100k / read 10k = %.2f, read 10k / split lines 10k = %.2f\n",
-                    r.seconds("BM_ReadDefinitionsFreshList/100000") / r.seconds("BM_ReadDefinitionsFreshList/10000"),
-                    r.seconds("BM_ReadDefinitionsFreshList/10000") / r.seconds("BM_SplitLines/10000"));
+        const double fresh100k = r.seconds("BM_ReadDefinitionsFreshList/100000");
+        const double fresh10k = r.seconds("BM_ReadDefinitionsFreshList/10000");
+        if (!std::isnan(fresh100k / fresh10k))
+            std::printf("  into a new list each time: read 100k / read 10k = %.2f, read 10k / split lines 10k = %.2f\n",
+                        fresh100k / fresh10k, fresh10k / r.seconds("BM_SplitLines/10000"));
     });
     return status;
 }
