@@ -1,6 +1,8 @@
 #include "workspace/list_pair.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace orvale {
 
@@ -39,8 +41,10 @@ constexpr std::size_t kPrefixBytes = sizeof(std::uint64_t);
 
 std::uint64_t foldedPrefix(std::string_view text) noexcept
 {
+    char bytes[kPrefixBytes] = {};
+    std::memcpy(bytes, text.data(), std::min(text.size(), kPrefixBytes));
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < kPrefixBytes; ++i) prefix = (prefix << 8) | (i < text.size() ? foldCase(text[i]) : 0u);
+    for (const char c : bytes) prefix = (prefix << 8) | foldCase(c);
     return prefix;
 }
 
@@ -69,18 +73,22 @@ struct RestOfText {
 // bytes that every key shares are passed over.
 void sortByPrefix(std::vector<SortKey>& keys)
 {
+    // How many keys hold each value of each byte, counted in one pass.
+    std::vector<std::array<std::size_t, 256>> counts(kPrefixBytes);
+    for (const SortKey& key : keys)
+        for (std::size_t b = 0; b < kPrefixBytes; ++b) ++counts[b][(key.prefix >> (8 * b)) & 0xFF];
     std::vector<SortKey> moved(keys.size());
-    for (unsigned shift = 0; shift < 8 * kPrefixBytes; shift += 8) {
-        std::size_t counts[256] = {};
-        for (const SortKey& key : keys) ++counts[(key.prefix >> shift) & 0xFF];
-        if (counts[(keys.front().prefix >> shift) & 0xFF] == keys.size()) continue;
+    for (std::size_t b = 0; b < kPrefixBytes; ++b) {
+        const unsigned shift = static_cast<unsigned>(8 * b);
+        std::array<std::size_t, 256>& places = counts[b];
+        if (places[(keys.front().prefix >> shift) & 0xFF] == keys.size()) continue;
         std::size_t at = 0;
-        for (std::size_t& count : counts) {
+        for (std::size_t& count : places) {
             const std::size_t n = count;
             count = at;
             at += n;
         }
-        for (const SortKey& key : keys) moved[counts[(key.prefix >> shift) & 0xFF]++] = key;
+        for (const SortKey& key : keys) moved[places[(key.prefix >> shift) & 0xFF]++] = key;
         keys.swap(moved);
     }
 }
