@@ -100,11 +100,14 @@ std::FILE* createNewFile(const std::string& path)
     return f;
 }
 
-// Creates the new file beside `target` under a name of its own, "~" and a few
+// Makes a new entry beside `target` under a name of its own, "~" and a few
 // letters, no longer than the target's own name (at least two, at most twelve
-// characters): the new file's full path is at most one character longer than
-// the target's, so it fits wherever the target does.
-std::FILE* createBeside(const std::string& target, std::string& temp)
+// characters): the entry's full path is at most one character longer than
+// the target's, so it fits wherever the target does. `make(name)` creates the
+// entry and tells whether it did; names already taken are passed over. On
+// failure `temp` is empty.
+template <class Make>
+bool makeBeside(const std::string& target, std::string& temp, Make make)
 {
     static std::atomic<std::uint64_t> counter{0};
     static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -120,18 +123,58 @@ std::FILE* createBeside(const std::string& target, std::string& temp)
         tag ^= tag >> 31;
         temp = folder + '~';
         for (std::size_t k = 1; k < length; ++k, tag /= 36) temp += kLetters[tag % 36];
-        if (std::FILE* f = createNewFile(temp)) return f;
+        if (make(temp)) return true;
         // Anything but a taken name (no folder, no permission) will not change.
         std::error_code ec;
         if (!fs::exists(toFsPath(temp), ec)) break;
     }
     temp.clear();
-    return nullptr;
+    return false;
 }
 
-// Writes `bytes` into a new file beside `target`, named in `temp`, taking the
-// permissions of `permissionsOf` (the target itself unless given) where the
-// system has them; removes it again on failure.
+// Creates the new file beside `target`, named in `temp`.
+std::FILE* createBeside(const std::string& target, std::string& temp)
+{
+    std::FILE* f = nullptr;
+    makeBeside(target, temp, [&f](const std::string& name) { return (f = createNewFile(name)) != nullptr; });
+    return f;
+}
+
+// Whether nothing holds the file open in a way that keeps it from being
+// replaced by name. Windows refuses to replace (or remove a name of) a file
+// that another program holds open without sharing its deletion; POSIX never
+// does. Asked before the old file gets a second name for its .bak, which a
+// failed replacement could not take away again while the file is held.
+bool mayBeReplaced(const std::string& target)
+{
+#ifdef _WIN32
+    const HANDLE h = CreateFileA(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+#else
+    (void)target;
+    return true;
+#endif
+}
+
+// Gives the file `existing` a second name beside `besideOf`, named in `temp`:
+// the same file, not a copy. False where the file system has no such names
+// (FAT, many network shares) or the link cannot be made.
+bool linkBeside(const std::string& existing, const std::string& besideOf, std::string& temp)
+{
+    return makeBeside(besideOf, temp, [&existing](const std::string& name) {
+        std::error_code ec;
+        fs::create_hard_link(toFsPath(existing), toFsPath(name), ec);
+        return !ec;
+    });
+}
+
+// Writes `bytes` into a new file beside `target`, named in `temp`, and has
+// them on the disk before it is closed, taking the permissions of
+// `permissionsOf` (the target itself unless given) where the system has
+// them; removes it again on failure.
 WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std::string& temp,
                          const std::string* permissionsOf = nullptr)
 {
@@ -139,7 +182,9 @@ WriteStatus writeNewFile(const std::string& target, std::string_view bytes, std:
     if (gPlan.failOpen) return WriteStatus::OpenFailed;
     std::FILE* f = createBeside(target, temp);
     if (!f) return WriteStatus::OpenFailed;
-    bool ok = true;
+    // Every write goes to the system as it is, without a copy into the C
+    // runtime's buffer first.
+    bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
 #ifndef _WIN32
     struct stat old {};
     if (::stat((permissionsOf ? *permissionsOf : target).c_str(), &old) == 0)
@@ -166,30 +211,59 @@ bool isReadOnly(const std::string& target)
     return (s.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// Reads straight into the text, with the C runtime's own buffer out of the
+// way: in one piece when the size is known (one byte more is asked for, so
+// that the end is seen at once), in further pieces while the file grows.
 std::optional<std::string> readResolved(const std::string& resolved)
 {
     if (isFolder(resolved)) return std::nullopt;
     std::FILE* f = std::fopen(resolved.c_str(), "rb");
     if (!f) return std::nullopt;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    constexpr std::size_t kPiece = 1 << 16;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(toFsPath(resolved), ec);
+    std::size_t want = !ec && size < (std::uintmax_t{1} << 40) ? static_cast<std::size_t>(size) + 1 : kPiece;
     std::string bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-    }
-    std::rewind(f);
-    char buffer[1 << 16];
+    std::size_t done = 0;
     bool ok = true;
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) {
+        bytes.resize(done + want);
+        const std::size_t n = std::fread(bytes.data() + done, 1, want, f);
+        done += n;
+        if (n < want) {
             ok = std::ferror(f) == 0;
             break;
         }
+        want = kPiece;
     }
     std::fclose(f);
     if (!ok) return std::nullopt;
+    bytes.resize(done);
     return bytes;
+}
+
+// Readies the old file's bytes beside its .bak, named in `backupTemp`, to
+// take the place of the .bak once the new file is in place. The old file
+// stays where it is throughout. Where the system allows, this is a second
+// name for the old file itself, which the replacement then leaves as the only
+// one: nothing is read or written, and the bytes are exactly the old ones
+// (the new file is always a file of its own, never written through the old
+// one). Elsewhere the old file is read and copied, and the copy is flushed to
+// the disk like the new file: once the new file has replaced the old one,
+// the copy may be the only one of those bytes (a file read only in part
+// keeps its unread rest there).
+bool prepareBackup(const std::string& target, std::string& backupTemp)
+{
+    if (gPlan.failBackup) return false;
+    const std::string backup = target + ".bak";
+    // A symbolic link would be linked itself, not the file it names: that
+    // file is copied.
+    std::error_code ec;
+    const bool plainFile = fs::is_regular_file(fs::symlink_status(toFsPath(target), ec));
+    if (!gPlan.failLink && plainFile && mayBeReplaced(target) && linkBeside(target, backup, backupTemp)) return true;
+    const std::optional<std::string> old = readResolved(target);
+    return old && writeNewFile(backup, *old, backupTemp, &target) == WriteStatus::Ok;
 }
 
 }  // namespace
@@ -212,16 +286,13 @@ WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOp
     std::string temp;
     if (const WriteStatus s = writeNewFile(target, bytes, temp); s != WriteStatus::Ok) return s;
 
-    // The copy for the .bak is written beside it first and put in place only
-    // once the new file is, so that a failure leaves an older .bak as it was.
+    // The old file gets the name of the .bak only once the new file is in
+    // place, so that a failure leaves an older .bak as it was.
     std::string backupTemp;
     std::error_code ec;
-    if (options.keepBackup && fs::is_regular_file(toFsPath(target), ec)) {
-        const std::optional<std::string> old = gPlan.failBackup ? std::nullopt : readResolved(target);
-        if (!old || writeNewFile(target + ".bak", *old, backupTemp, &target) != WriteStatus::Ok) {
-            removeQuietly(temp);
-            return WriteStatus::ReplaceFailed;
-        }
+    if (options.keepBackup && fs::is_regular_file(toFsPath(target), ec) && !prepareBackup(target, backupTemp)) {
+        removeQuietly(temp);
+        return WriteStatus::ReplaceFailed;
     }
     if (gPlan.failReplace || !moveReplacing(temp, target)) {
         removeQuietly(temp);

@@ -22,12 +22,17 @@ enum class WriteStatus {
 };
 
 struct ReplaceOptions {
-    // Keep the file being replaced as `path` + ".bak" (replacing an older one).
+    // Keep the file being replaced as `path` + ".bak" (replacing an older
+    // one). Where the file system lets a file have two names, the .bak is the
+    // old file itself under the new name, made without copying its bytes;
+    // elsewhere (FAT, many network shares, a symbolic link) it is a copy.
     bool keepBackup = false;
 };
 
 // Writes `bytes` to a new file beside `path`, checks every write and the
-// close, and only then puts it in the place of `path`. On any failure the
+// close, flushes it to the disk, and only then puts it in the place of
+// `path` (a .bak that is a copy is not flushed: its bytes are on the disk in
+// the old file until the flushed new one replaces it). On any failure the
 // file at `path` is exactly as it was and the new file is removed. The new
 // file's name is no longer than the old one's (at most one character for
 // one-letter names), so it fits wherever `path` does. A read-only file is
@@ -58,8 +63,9 @@ struct FaultPlan {
     int failWrite = 0;         // fail the k-th low-level write (1-based); 0: never
     bool failClose = false;    // fail the close of every new file
     bool failReplace = false;  // fail the final step that puts a new file in place
-    bool failBackup = false;   // fail keeping the .bak copy
+    bool failBackup = false;   // fail keeping the .bak, whether as a second name or a copy
     bool failOpen = false;     // fail creating every new file
+    bool failLink = false;     // the old file cannot take a second name: its .bak is a copy
 };
 void setFaultPlan(const FaultPlan& plan);
 void clearFaultPlan();

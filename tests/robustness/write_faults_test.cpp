@@ -5,7 +5,9 @@
 //
 // Each write is first run without a fault to count its low-level writes;
 // then, one run each, write 1..n fails, the close fails, the backup fails,
-// the final replacement fails, and the new file cannot be created. After
+// the final replacement fails, and the new file cannot be created. Where a
+// .bak is kept, the writes and the replacement fail once more with the .bak
+// made as a copy, as on file systems where a file cannot have two names. After
 // every failure every file and folder of the game folder is byte for byte as
 // it was (no new file either), the user was told as the operation promises,
 // and what the user did is still there, so that a second try writes it.
@@ -250,13 +252,36 @@ const WriteJob kJobs[] = {
 
 void PrintTo(const WriteJob& job, std::ostream* out) { *out << job.what; }
 
-std::string describe(const FaultPlan& plan, int writes)
+std::string describeStep(const FaultPlan& plan, int writes)
 {
     if (plan.failWrite != 0) return "write " + std::to_string(plan.failWrite) + " of " + std::to_string(writes) + " fails";
     if (plan.failClose) return "the close fails";
     if (plan.failBackup) return "the backup fails";
     if (plan.failReplace) return "the replacement fails";
     return "the new file cannot be created";
+}
+
+std::string describe(const FaultPlan& plan, int writes)
+{
+    return describeStep(plan, writes) + (plan.failLink ? ", the .bak being a copy" : "");
+}
+
+// Runs `job` once without a fault (with `plan`'s failLink, which is none)
+// and tells how many low-level writes it made.
+int cleanWrites(const WriteJob& job, const FaultPlan& plan)
+{
+    SCOPED_TRACE(plan.failLink ? "without a fault, the .bak being a copy" : "without a fault");
+    Bench clean;
+    job.prepare(clean);
+    const Snapshot before = clean.snapshot();
+    platform::setFaultPlan(plan);
+    job.run(clean);
+    const int writes = platform::writesSinceFaultPlan();
+    platform::clearFaultPlan();
+    EXPECT_TRUE(clean.window.messages.empty());
+    EXPECT_NE(clean.snapshot(), before);
+    job.checkWritten(clean);
+    return writes;
 }
 
 class WriteFaults : public ::testing::TestWithParam<WriteJob> {
@@ -268,31 +293,26 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
 {
     const WriteJob& job = GetParam();
 
-    int writes = 0;
-    {
-        SCOPED_TRACE("without a fault");
-        Bench clean;
-        job.prepare(clean);
-        const Snapshot before = clean.snapshot();
-        platform::setFaultPlan({});
-        job.run(clean);
-        writes = platform::writesSinceFaultPlan();
-        platform::clearFaultPlan();
-        EXPECT_TRUE(clean.window.messages.empty());
-        EXPECT_NE(clean.snapshot(), before);
-        job.checkWritten(clean);
-    }
+    const int writes = cleanWrites(job, FaultPlan{});
     ASSERT_GE(writes, 1);
 
-    std::vector<FaultPlan> plans;
-    for (int k = 1; k <= writes; ++k) plans.push_back(FaultPlan{k, false, false, false, false});
-    plans.push_back(FaultPlan{0, true, false, false, false});
-    plans.push_back(FaultPlan{0, false, false, true, false});
-    plans.push_back(FaultPlan{0, false, true, false, false});
-    plans.push_back(FaultPlan{0, false, false, false, true});
+    std::vector<std::pair<FaultPlan, int>> plans;
+    for (int k = 1; k <= writes; ++k) plans.emplace_back(FaultPlan{k, false, false, false, false}, writes);
+    plans.emplace_back(FaultPlan{0, true, false, false, false}, writes);
+    plans.emplace_back(FaultPlan{0, false, false, true, false}, writes);
+    plans.emplace_back(FaultPlan{0, false, true, false, false}, writes);
+    plans.emplace_back(FaultPlan{0, false, false, false, true}, writes);
+    if (job.keepsBackup) {
+        // Where the old file cannot take a second name, its .bak is a copy,
+        // with writes of its own that may fail as well.
+        const int copying = cleanWrites(job, FaultPlan{.failLink = true});
+        EXPECT_GT(copying, writes) << "the copy is written";
+        for (int k = 1; k <= copying; ++k) plans.emplace_back(FaultPlan{.failWrite = k, .failLink = true}, copying);
+        plans.emplace_back(FaultPlan{.failReplace = true, .failLink = true}, copying);
+    }
 
-    for (const FaultPlan& plan : plans) {
-        SCOPED_TRACE(describe(plan, writes));
+    for (const auto& [plan, planWrites] : plans) {
+        SCOPED_TRACE(describe(plan, planWrites));
         Bench b;
         job.prepare(b);
         const Snapshot before = b.snapshot();
