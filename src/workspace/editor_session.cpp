@@ -1,8 +1,7 @@
 #include "workspace/editor_session.h"
 
+#include <algorithm>
 #include <array>
-#include <functional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,17 +9,12 @@
 #include "platform/clock.h"
 #include "platform/file_view.h"
 #include "platform/files.h"
+#include "workspace/distinct_texts.h"
 #include "workspace/text_forms.h"
 
 namespace orvale {
 
 namespace {
-
-// Hashes texts and views of texts alike, so that a set of texts is searched without making a string.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
 
 // The first `n` characters of a control's text, as a read of it gives them.
 std::string_view firstChars(std::string_view text, std::size_t n) noexcept { return text.substr(0, n); }
@@ -254,22 +248,17 @@ bool EditorSession::LoadWorkspace()
     nameBuffer.reserve(nameBytes);
     std::vector<std::string_view> names;
     names.reserve(ws_.records.size());
-    std::unordered_set<std::string_view> events;
-    std::unordered_set<std::string, TextHash, std::equal_to<>> effects;
+    DistinctTexts events(ws_.eventList);
+    DistinctTexts effects(ws_.effectCatalogue);
     std::array<char, kMaxEffectNameChars> room;
     for (const AncillaryRecord& record : ws_.records) {
         const std::size_t at = nameBuffer.size();
         nameBuffer += record.name.view();
         names.emplace_back(nameBuffer.data() + at, record.name.size());
-        if (events.insert(record.trigger.whenToTest.view()).second)
-            ws_.eventList.push_back(record.trigger.whenToTest.str());
+        events.add(record.trigger.whenToTest.view());
         ws_.valueIndex = 0;
-        forEachPiece(record.effects.view(), '/', [&](std::string_view entry) {
-            const std::string_view name = catalogueEffectName(entry, room);
-            if (effects.find(name) != effects.end()) return;
-            effects.emplace(name);
-            ws_.effectCatalogue.emplace_back(name);
-        });
+        forEachPiece(record.effects.view(), '/',
+                     [&](std::string_view entry) { effects.add(catalogueEffectName(entry, room)); });
     }
     // One sort for both lists of ancillary names; the second finds its
     // entries in order already.
