@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -204,7 +206,9 @@ void EditorSession::Start()
     LoadWorkspace();
 }
 
-bool EditorSession::LoadWorkspace()
+bool EditorSession::LoadWorkspace() { return loadWorkspace(nullptr); }
+
+bool EditorSession::loadWorkspace(ReadBack* readBack)
 {
     panel_.image.clear();
     panel_.excludedLine.clear();
@@ -231,7 +235,13 @@ bool EditorSession::LoadWorkspace()
 
     const std::string path = folder_.definitionsPath();
     ws_.shownIndex = -1;
-    {
+    if (readBack) {
+        // The records of the file as it was just written, read from the
+        // same bytes.
+        ws_.records = std::move(readBack->records);
+        report_ = std::move(readBack->report);
+        for (const std::string& text : readBack->messages) window_.showMessage(text);
+    } else {
         // The file's bytes are needed only while they are read.
         platform::FileView file;
         if (!file.open(path)) return false;
@@ -440,16 +450,34 @@ bool EditorSession::SaveAll()
         if (r >= 0 && e >= 0) ws_.records[r] = ws_.editedRecords[e];
     }
 
-    const std::string bytes = writeDefinitions(ws_.records, platform::localTimeNow());
-    const platform::WriteStatus status = platform::replaceFile(
-        folder_.definitionsPath(), bytes, platform::ReplaceOptions{.keepBackup = !backupHoldsUnreadPart_});
+    // The file goes to the disk on a thread of its own; meanwhile this one
+    // reads the same bytes back for the load that follows a save, which
+    // takes them only once the file is in place.
+    platform::WriteStatus status{};
+    ReadBack readBack;
+    {
+        const std::string bytes = writeDefinitions(ws_.records, platform::localTimeNow());
+        const auto write = [&bytes, path = folder_.definitionsPath(),
+                            options = platform::ReplaceOptions{.keepBackup = !backupHoldsUnreadPart_}] {
+            return platform::replaceFile(path, bytes, options);
+        };
+        std::future<platform::WriteStatus> writing;
+        try {
+            writing = std::async(std::launch::async, write);
+        } catch (const std::system_error&) {
+            // No thread to be had: the write waits for the read.
+        }
+        readBack.report = readDefinitions(bytes, readBack.records,
+                                          [&readBack](std::string_view text) { readBack.messages.emplace_back(text); });
+        status = writing.valid() ? writing.get() : write();
+    }
     if (status != platform::WriteStatus::Ok) {
         window_.showMessage(kSaveFailedMessage);
         return false;
     }
     if (report_.stoppedEarly) backupHoldsUnreadPart_ = true;
 
-    LoadWorkspace();
+    loadWorkspace(&readBack);
     if (s >= 0 && s < panel_.ancillaries.count()) {
         panel_.ancillaries.select(s);
         SelectAncillary();

@@ -38,6 +38,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "model/definitions_reader.h"
@@ -199,6 +200,15 @@ public:
     [[nodiscard]] WindowServices& window() const noexcept { return window_; }
 
 private:
+    // What a save read back from the bytes it wrote while they went to the
+    // disk: the next load takes it in place of reading the file again.
+    struct ReadBack {
+        RecordList records;
+        ReadReport report;
+        std::vector<std::string> messages;  // the reader's, shown by the load
+    };
+    bool loadWorkspace(ReadBack* readBack);
+
     void storeIntoEditedCopy(int prev, int cur);
     void recordPreviousEdits(int prev, int k);
     void rebuildIndex();

@@ -148,6 +148,32 @@ TEST_F(Save, SaveWritesEveryEditReloadsAndShowsTheSameAncillary)
     EXPECT_EQ(dataFolder(), (Names{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
 }
 
+// A save reads its own bytes back while they go to the disk; what it shows
+// afterwards is what a new session loading the saved file shows, also for a
+// file the first load read only in part.
+TEST_F(Save, AfterASaveTheWorkspaceIsAFreshLoadOfTheSavedFile)
+{
+    for (const std::string& original : {std::string(kFile), std::string(kFile) + "Type unknown\r\nAncillary d\r\n"}) {
+        load(original);
+        editThree();
+        pick("b");
+        ASSERT_TRUE(session->SaveAll());
+
+        FakeWindow otherWindow;
+        EditorSession fresh(otherWindow, workingDirectory());
+        fresh.gameFolder().setText(folder.path());
+        ASSERT_TRUE(fresh.LoadWorkspace());
+        EXPECT_EQ(ws().records, fresh.workspace().records);
+        EXPECT_EQ(ws().effectCatalogue, fresh.workspace().effectCatalogue);
+        EXPECT_EQ(ws().eventList, fresh.workspace().eventList);
+        EXPECT_EQ(panel().ancillaries.entries(), fresh.panel().ancillaries.entries());
+        EXPECT_EQ(window.messages, otherWindow.messages);
+        EXPECT_EQ(session->lastReadReport().stoppedEarly, fresh.lastReadReport().stoppedEarly);
+        EXPECT_EQ(session->lastReadReport().triggers.size(), fresh.lastReadReport().triggers.size());
+        window.forget();
+    }
+}
+
 TEST_F(Save, WhereTheFileCannotTakeASecondNameTheBackupIsACopyOfIt)
 {
     load(kFile);
