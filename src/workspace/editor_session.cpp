@@ -1,7 +1,6 @@
 #include "workspace/editor_session.h"
 
 #include <algorithm>
-#include <array>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -260,15 +259,13 @@ bool EditorSession::loadWorkspace(ReadBack* readBack)
     names.reserve(ws_.records.size());
     DistinctTexts events(ws_.eventList);
     DistinctTexts effects(ws_.effectCatalogue);
-    std::array<char, kMaxEffectNameChars> room;
     for (const AncillaryRecord& record : ws_.records) {
         const std::size_t at = nameBuffer.size();
         nameBuffer += record.name.view();
         names.emplace_back(nameBuffer.data() + at, record.name.size());
         events.add(record.trigger.whenToTest.view());
         ws_.valueIndex = 0;
-        forEachPiece(record.effects.view(), '/',
-                     [&](std::string_view entry) { effects.add(catalogueEffectName(entry, room)); });
+        forEachCatalogueEffectName(record.effects.view(), [&](std::string_view name) { effects.add(name); });
     }
     // One sort for both lists of ancillary names; the second finds its
     // entries in order already.

@@ -1,6 +1,5 @@
 #include "workspace/text_forms.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "model/text_scanner.h"
@@ -43,20 +42,13 @@ std::string_view cultureWord(Culture culture) noexcept
     return {};
 }
 
-std::string_view catalogueEffectName(std::string_view entry, std::array<char, kMaxEffectNameChars>& room) noexcept
-{
-    std::size_t end = 0;
-    while (end < entry.size() && end < room.size() && !isDigit(entry[end])) ++end;
-    std::copy_n(entry.data(), end, room.data());
-    const std::string_view name(room.data(), end);
-    if (const std::size_t dash = name.find('-'); dash != std::string_view::npos) room[dash] = ' ';
-    return name;
-}
-
 std::string catalogueEffectName(std::string_view entry)
 {
-    std::array<char, kMaxEffectNameChars> room;
-    return std::string(catalogueEffectName(entry, room));
+    std::size_t end = 0;
+    while (end < entry.size() && !isDigit(entry[end])) ++end;
+    std::string name(entry.substr(0, std::min(end, kMaxEffectNameChars)));
+    if (const std::size_t dash = name.find('-'); dash != std::string::npos) name[dash] = ' ';
+    return name;
 }
 
 std::string displayEffectName(std::string_view piece)

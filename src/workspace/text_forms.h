@@ -3,6 +3,7 @@
 // stored forms of exclusions and cultures.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -24,9 +25,33 @@ inline constexpr std::size_t kMaxLineChars = 254;
 // when it has none), the first "-" among them turned into a blank, at most
 // 63 characters. "Influence  1" and "Influence -1" give "Influence  ".
 [[nodiscard]] std::string catalogueEffectName(std::string_view entry);
-// The same name, written into `room`; the view returned points into it.
-[[nodiscard]] std::string_view catalogueEffectName(std::string_view entry,
-                                                   std::array<char, kMaxEffectNameChars>& room) noexcept;
+// Calls `name` with the catalogue name of each entry of an effects text, in
+// order, in one pass over the text: the entries are the runs of characters
+// between "/" (an empty run is no entry). Each view lasts until the next call.
+template <class F>
+void forEachCatalogueEffectName(std::string_view effects, F&& name)
+{
+    std::array<char, kMaxEffectNameChars> room;
+    std::size_t i = 0;
+    while (i < effects.size()) {
+        const std::size_t start = i;
+        // The name: the characters before the first digit, as many as it holds.
+        std::size_t length = 0;
+        for (; i < effects.size() && length < room.size(); ++i, ++length) {
+            const char c = effects[i];
+            if (c == '/' || (c >= '0' && c <= '9')) break;
+            room[length] = c;
+        }
+        // The rest of the entry.
+        if (i < effects.size() && effects[i] != '/') i = std::min(effects.find('/', i), effects.size());
+        if (i > start) {
+            const std::string_view text(room.data(), length);
+            if (const std::size_t dash = text.find('-'); dash != std::string_view::npos) room[dash] = ' ';
+            name(text);
+        }
+        ++i;
+    }
+}
 
 // The name under which a piece of a record's effects text is looked for in
 // the Available effects list: the characters up to the first "-" or decimal

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace orvale {
 namespace {
 
@@ -13,6 +18,37 @@ TEST(CatalogueEffectName, CutsBeforeTheFirstDigitAndTurnsTheFirstDashIntoABlank)
     EXPECT_EQ(catalogueEffectName("Influence  -3"), "Influence   ");
     EXPECT_EQ(catalogueEffectName("NoDigits here"), "NoDigits here");
     EXPECT_EQ(catalogueEffectName("Two-Part -2"), "Two Part -");
+}
+
+// The names of a whole effects text, in one pass, are those of its entries
+// split at "/" one by one.
+TEST(CatalogueEffectName, ThePassOverAWholeTextGivesTheNamesOfItsEntries)
+{
+    const std::string longName(70, 'x');
+    const std::string longDashed = std::string(62, 'y') + "-z-w";
+    const std::vector<std::string> texts = {"",
+                                            "/",
+                                            "//",
+                                            "Influence  1/",
+                                            "Influence  1/Command  -1/",
+                                            "Influence -1/Two-Part -2/NoDigits here/",
+                                            "//Influence  1//Management  2",
+                                            "Last without slash  3",
+                                            "3 digit first/-/--/- -1/",
+                                            longName + "  1/" + longDashed + " 2/" + std::string(63, 'q') + "-5/",
+                                            std::string("Nul\0inside  1/", 14) + "After  2/"};
+    for (const std::string& text : texts) {
+        std::vector<std::string> expected;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t end = std::min(text.find('/', i), text.size());
+            if (end > i) expected.push_back(catalogueEffectName(text.substr(i, end - i)));
+            i = end + 1;
+        }
+        std::vector<std::string> names;
+        forEachCatalogueEffectName(text, [&](std::string_view name) { names.emplace_back(name); });
+        EXPECT_EQ(names, expected) << text;
+    }
 }
 
 TEST(CatalogueEffectName, KeepsAtMost63Characters)
