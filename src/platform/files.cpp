@@ -328,6 +328,20 @@ bool fileExists(std::string_view path)
     return fs::is_regular_file(toFsPath(*resolved), ec);
 }
 
+std::optional<FileStamp> fileStamp(std::string_view path)
+{
+    const auto resolved = resolvePath(path);
+    if (!resolved || resolved->empty()) return std::nullopt;
+    const fs::path file = toFsPath(*resolved);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const auto time = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return FileStamp{static_cast<unsigned long long>(size), static_cast<long long>(time.time_since_epoch().count())};
+}
+
 bool isDirectory(std::string_view path)
 {
     const auto resolved = resolvePath(path);

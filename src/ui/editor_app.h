@@ -1,8 +1,11 @@
 // The application: Qt's application object, then the main window, shown
-// modally until it closes; the program ends with it.
+// modally until it closes; the program ends with it. The definitions file
+// of the game folder is read meanwhile on a thread of its own.
 #pragma once
 
 #include <QApplication>
+
+#include "workspace/read_ahead.h"
 
 namespace orvale::ui {
 
@@ -15,6 +18,9 @@ public:
     int run();
 
 private:
+    // Started first, so that the definitions file is read while Qt and the
+    // window are being made.
+    StartUpRead early_;
     QApplication app_;
 };
 

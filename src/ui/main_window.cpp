@@ -202,7 +202,7 @@ void MainWindow::connectControls()
     connect(c_.exitButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void MainWindow::initialise()
+void MainWindow::initialise(StartUpRead* early)
 {
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
@@ -214,7 +214,7 @@ void MainWindow::initialise()
     }
 #endif
     setWindowIcon(applicationIcon());
-    session_->Start();
+    session_->Start(early);
     showPanel();
 
     c_.availableExcluded->setToolTip(QString());

@@ -198,16 +198,21 @@ EditorSession::EditorSession(WindowServices& window, std::string workingDirector
 {
 }
 
-void EditorSession::Start()
+void EditorSession::Start(StartUpRead* early)
 {
     folder_.findAtStartUp();
     panel_.gamePath = folder_.text();
+    ReadAhead ahead;
+    if (early && early->take(folder_.definitionsPath(), ahead)) {
+        loadWorkspace(&ahead);
+        return;
+    }
     LoadWorkspace();
 }
 
 bool EditorSession::LoadWorkspace() { return loadWorkspace(nullptr); }
 
-bool EditorSession::loadWorkspace(ReadBack* readBack)
+bool EditorSession::loadWorkspace(ReadAhead* ahead)
 {
     panel_.image.clear();
     panel_.excludedLine.clear();
@@ -234,12 +239,10 @@ bool EditorSession::loadWorkspace(ReadBack* readBack)
 
     const std::string path = folder_.definitionsPath();
     ws_.shownIndex = -1;
-    if (readBack) {
-        // The records of the file as it was just written, read from the
-        // same bytes.
-        ws_.records = std::move(readBack->records);
-        report_ = std::move(readBack->report);
-        for (const std::string& text : readBack->messages) window_.showMessage(text);
+    if (ahead) {
+        ws_.records = std::move(ahead->records);
+        report_ = std::move(ahead->report);
+        for (const std::string& text : ahead->messages) window_.showMessage(text);
     } else {
         // The file's bytes are needed only while they are read.
         platform::FileView file;
@@ -451,7 +454,7 @@ bool EditorSession::SaveAll()
     // reads the same bytes back for the load that follows a save, which
     // takes them only once the file is in place.
     platform::WriteStatus status{};
-    ReadBack readBack;
+    ReadAhead readBack;
     {
         const std::string bytes = writeDefinitions(ws_.records, platform::localTimeNow());
         const auto write = [&bytes, path = folder_.definitionsPath(),

@@ -38,13 +38,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "model/definitions_reader.h"
 #include "model/records.h"
 #include "workspace/editing_panel.h"
 #include "workspace/game_folder.h"
+#include "workspace/read_ahead.h"
 #include "workspace/record_index.h"
 #include "workspace/window_services.h"
 #include "workspace/workspace.h"
@@ -80,7 +81,9 @@ public:
 
     // The window's initialisation: finds the game folder (working directory,
     // then the settings file), shows it in the path box, runs LoadWorkspace.
-    void Start();
+    // With `early`, started for the same working directory, the load takes
+    // the records it read meanwhile when they are of that folder's file.
+    void Start(StartUpRead* early = nullptr);
 
     // Empties the workspace and every list and box of the panel, then reads
     // gameFolder() + "data\export_descr_ancillaries.txt" into it, fills the
@@ -200,14 +203,9 @@ public:
     [[nodiscard]] WindowServices& window() const noexcept { return window_; }
 
 private:
-    // What a save read back from the bytes it wrote while they went to the
-    // disk: the next load takes it in place of reading the file again.
-    struct ReadBack {
-        RecordList records;
-        ReadReport report;
-        std::vector<std::string> messages;  // the reader's, shown by the load
-    };
-    bool loadWorkspace(ReadBack* readBack);
+    // LoadWorkspace, taking the file's records from `ahead` when given
+    // instead of reading the file.
+    bool loadWorkspace(ReadAhead* ahead);
 
     void storeIntoEditedCopy(int prev, int cur);
     void recordPreviousEdits(int prev, int k);
