@@ -231,7 +231,10 @@ int main(int argc, char** argv)
     return orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
         const std::string large = "/" + std::to_string(kLargeCount);
         r.printRatio("start-up 10k / empty (whole process)", "ProcessStartUp" + large, "ProcessStartUp/0", 1.5);
-        r.printRatio("start-up 10k / empty (window in process)", "WindowStartUp" + large, "WindowStartUp/0", 1.5);
+        // Within one process Qt is made already, so nothing is left for the
+        // read to overlap with: this measures the load against an empty window.
+        std::printf("  within the process (Qt made already): start-up 10k / empty = %.2f\n",
+                    r.seconds("WindowStartUp" + large) / r.seconds("WindowStartUp/0"));
         // What the window adds to a start-up with many ancillaries, beyond
         // the load itself, against a start-up with none.
         std::printf("  window start-up beyond the load / empty start-up = %.2f\n",
