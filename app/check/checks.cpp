@@ -33,9 +33,10 @@ public:
     std::pair<T*, bool> tryEmplace(std::string_view key, T value)
     {
         if (2 * (count_ + 1) > slots_.size()) rebuild(2 * slots_.size());
-        Slot& slot = slots_[indexOf(key)];
+        const std::uint64_t h = hash(key);
+        Slot& slot = slots_[indexOf(key, h)];
         if (slot.used) return {&slot.value, false};
-        slot = Slot{key, std::move(value), true};
+        slot = Slot{key, std::move(value), true, tagOf(h)};
         ++count_;
         return {&slot.value, true};
     }
@@ -53,6 +54,7 @@ private:
         std::string_view key;
         T value{};
         bool used = false;
+        std::uint32_t tag = 0;  // part of the key's hash, compared before the key
     };
 
     static std::size_t capacityFor(std::size_t expected) noexcept
@@ -62,19 +64,17 @@ private:
         return capacity;
     }
 
-    // FNV-1a: short names, hashed fast.
-    static std::uint64_t hash(std::string_view key) noexcept
-    {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return h ^ (h >> 29);
-    }
+    // The library's hash takes eight bytes a step.
+    static std::uint64_t hash(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
+    static std::uint32_t tagOf(std::uint64_t h) noexcept { return static_cast<std::uint32_t>(h >> 32); }
 
-    std::size_t indexOf(std::string_view key) const noexcept
+    std::size_t indexOf(std::string_view key) const noexcept { return indexOf(key, hash(key)); }
+    std::size_t indexOf(std::string_view key, std::uint64_t h) const noexcept
     {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>(hash(key)) & mask;
-        while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask;
+        const std::uint32_t tag = tagOf(h);
+        std::size_t i = static_cast<std::size_t>(h) & mask;
+        while (slots_[i].used && (slots_[i].tag != tag || slots_[i].key != key)) i = (i + 1) & mask;
         return i;
     }
 
@@ -254,10 +254,14 @@ std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> findSwallowedTrig
 // every other code unit, and U+0000, becomes a NUL, which no key name holds.
 std::string narrowText(const DescriptionTable& table)
 {
-    std::string text(table.size(), '\0');
+    const std::string_view units = table.unitBytes();
+    std::string text(units.size() / 2, '\0');
+    char* const out = text.data();
+    const char* const in = units.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = table.unitAt(i);
-        if (unit <= 0xFF) text[i] = static_cast<char>(static_cast<unsigned char>(unit));
+        const auto low = static_cast<unsigned char>(in[2 * i]);
+        const auto high = static_cast<unsigned char>(in[2 * i + 1]);
+        out[i] = high == 0 ? static_cast<char>(low) : '\0';
     }
     return text;
 }

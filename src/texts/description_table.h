@@ -111,6 +111,8 @@ public:
         const char* p = data_.data() + offset_ + 2 * i;
         return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
     }
+    // The code units as they lie in the file, two bytes each, low byte first.
+    [[nodiscard]] std::string_view unitBytes() const noexcept { return {data_.data() + offset_, 2 * count_}; }
     [[nodiscard]] bool hadByteOrderMark() const noexcept { return hadByteOrderMark_; }
     // Position of the "{" of the slot's key, when found.
     [[nodiscard]] std::optional<std::size_t> position(EntrySlot slot) const noexcept;
@@ -119,8 +121,6 @@ public:
     [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> removedSpans() const;
 
 private:
-    // The code units as UTF-16LE bytes: data_[offset_ ...], count_ units.
-    [[nodiscard]] std::string_view unitBytes() const noexcept { return {data_.data() + offset_, 2 * count_}; }
     [[nodiscard]] std::size_t findUnit(char16_t unit, std::size_t from) const noexcept;
     [[nodiscard]] std::size_t findKey(std::u16string_view key);
     void buildBraceIndex();
