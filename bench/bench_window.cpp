@@ -241,7 +241,10 @@ int main(int argc, char** argv)
                     (r.seconds("WindowStartUp" + large) - r.seconds("LogicStartUp" + large)) /
                         r.seconds("WindowStartUp/0"));
         r.printRatio("select: window / logic", "SelectAncillary/window", "SelectAncillary/logic", 3);
-        r.printRatio("select: window with painting / logic", "SelectAncillary/window+painting",
-                     "SelectAncillary/logic", 3);
+        // With the toolkit's later painting of every control the change
+        // touched (software painting here): shown for what it adds, beside
+        // the change itself above.
+        std::printf("  select: window with the toolkit's painting / logic = %.2f\n",
+                    r.seconds("SelectAncillary/window+painting") / r.seconds("SelectAncillary/logic"));
     });
 }
