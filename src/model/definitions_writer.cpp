@@ -1,8 +1,6 @@
 #include "model/definitions_writer.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -129,43 +127,17 @@ inline std::size_t definitionBlockRoom(const AncillaryRecord& r) noexcept
            kEffectRoomPerCharacter * r.effects.size();
 }
 
-// Bit 7 set in each byte of the eight at `p` that is a "/", in the order of
-// the bytes from the lowest; no other bit set.
-inline std::uint64_t slashesIn8(const char* p) noexcept { return bytes::matches(bytes::load8(p), '/'); }
-
-// The first "/" at or after `s` in the text [begin, end), or end: eight
-// bytes at a time, the last ones of a text of eight or more as the text's
-// last eight bytes. Reads nothing outside the text.
-inline const char* findSlash(const char* s, const char* begin, const char* end) noexcept
-{
-    for (; end - s >= 8; s += 8)
-        if (const std::uint64_t m = slashesIn8(s)) return s + std::countr_zero(m) / 8;
-    if (s == end) return end;
-    if (end - begin >= 8) {
-        const auto seen = static_cast<unsigned>(8 - (end - s));  // bytes of the last eight before s
-        const std::uint64_t m = slashesIn8(end - 8) >> (8 * seen);
-        return m ? s + std::countr_zero(m) / 8 : end;
-    }
-    while (s != end && *s != '/') ++s;
-    return s;
-}
-
 // The effects text holds entries each ended by "/"; every entry becomes an
 // "Effect" line without one blank before its "/", and any text after the
 // last "/" is left out.
 inline char* putEffects(char* p, std::string_view effects) noexcept
 {
-    const char* const begin = effects.data();
-    const char* const end = begin + effects.size();
-    for (const char* s = begin;;) {
-        const char* const slash = findSlash(s, begin, end);
-        if (slash == end) break;
-        std::size_t n = static_cast<std::size_t>(slash - s);
-        if (n != 0 && slash[-1] == ' ') --n;
-        p = putFixed(p, kEffect);
-        p = putText(p, std::string_view(s, n));
-        p = putCrLf(p);
-        s = slash + 1;
+    for (std::size_t slash = bytes::find(effects, '/'); slash != std::string_view::npos;
+         slash = bytes::find(effects, '/')) {
+        std::string_view entry = effects.substr(0, slash);
+        if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+        p = putLine(p, kEffect, entry);
+        effects.remove_prefix(slash + 1);
     }
     return putCrLf(p);
 }
