@@ -68,9 +68,9 @@ public:
     // when characters had to be dropped to fit.
     bool assign(std::string_view text)
     {
-        text = beforeNul(text);
-        const bool cut = text.size() > Capacity;
-        const std::size_t n = cut ? Capacity : text.size();
+        bool cut = false;
+        text = fitted(text, &cut);
+        const std::size_t n = text.size();
         char* dst = reserveFor(n, false);
         if (n) std::memmove(dst, text.data(), n);
         dst[n] = '\0';
@@ -93,6 +93,16 @@ public:
     }
 
     bool push_back(char c) { return append(std::string_view(&c, 1)); }
+
+    // What assign() keeps of `text`: up to its first NUL, at most `Capacity`
+    // characters; `cut` tells whether characters were dropped to fit.
+    static std::string_view fitted(std::string_view text, bool* cut = nullptr) noexcept
+    {
+        text = beforeNul(text);
+        const bool tooLong = text.size() > Capacity;
+        if (cut) *cut = tooLong;
+        return tooLong ? text.substr(0, Capacity) : text;
+    }
 
     // Shortens the text to `n` characters (no-op when already shorter).
     void truncate(std::size_t n) noexcept

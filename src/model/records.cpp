@@ -3,23 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/byte_search.h"
-
 namespace orvale {
-
-namespace {
-
-// A condition as a slot holds it: up to its first NUL, at most 63 characters.
-std::string_view slotText(std::string_view text, bool* cut) noexcept
-{
-    const std::size_t nul = bytes::find(text, '\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    const bool tooLong = text.size() > ShortText::capacity;
-    if (cut) *cut = tooLong;
-    return tooLong ? text.substr(0, ShortText::capacity) : text;
-}
-
-}  // namespace
 
 TriggerRecord::Slots::Slots(const Slots& other)
 {
@@ -170,7 +154,7 @@ std::string_view TriggerRecord::condition(int slot) const noexcept { return cond
 bool TriggerRecord::setCondition(int slot, std::string_view text, bool* cut) noexcept
 {
     if (slot < 0 || slot >= kMaxConditions) return false;
-    conditions_.set(slot, slotText(text, cut));
+    conditions_.set(slot, ShortText::fitted(text, cut));
     return true;
 }
 
@@ -191,7 +175,7 @@ void TriggerRecord::assignConditions(const std::string_view* texts, int n)
 {
     std::string_view cutTexts[kMaxConditions];
     n = std::clamp(n, 0, kMaxConditions);
-    for (int i = 0; i < n; ++i) cutTexts[i] = slotText(texts[i], nullptr);
+    for (int i = 0; i < n; ++i) cutTexts[i] = ShortText::fitted(texts[i]);
     conditions_.assign(cutTexts, n);
 }
 
