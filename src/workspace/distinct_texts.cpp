@@ -1,6 +1,6 @@
 #include "workspace/distinct_texts.h"
 
-#include <cstring>
+#include <functional>
 
 namespace orvale {
 
@@ -13,25 +13,7 @@ DistinctTexts::DistinctTexts(std::vector<std::string>& texts) : texts_(texts)
 
 std::uint32_t DistinctTexts::hashOf(std::string_view text) noexcept
 {
-    // Eight bytes at a time, each word mixed in by one multiplication.
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-        hash ^= hash >> 31;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        mix(word);
-    }
-    if (i < text.size()) {
-        std::uint64_t word = 0;
-        for (unsigned shift = 0; i < text.size(); ++i, shift += 8)
-            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
-        mix(word);
-    }
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
 }
 
 void DistinctTexts::rehash(std::size_t size)

@@ -40,9 +40,7 @@ StartUpRead::Result StartUpRead::readFolderOf(const std::string& workingDirector
     result.read.report = readDefinitions(file.bytes(), result.read.records, [&result](std::string_view text) {
         result.read.messages.emplace_back(text);
     });
-    file.close();
-    // A file changed while it was read is read again by the load.
-    result.complete = platform::fileStamp(result.path) == result.stamp;
+    result.complete = true;
     return result;
 }
 

@@ -38,8 +38,9 @@ public:
     void wait() const;
 
     // Waits for the read, then moves it into `into` when it read
-    // `definitionsPath` and the file has not changed since; false otherwise
-    // (and on every later call).
+    // `definitionsPath` and the file has not changed since the read began
+    // (so neither during it nor after); false otherwise (and on every later
+    // call).
     bool take(std::string_view definitionsPath, ReadAhead& into);
 
 private:
