@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/system.h"
 #include "support/temp_folder.h"
 
 namespace orvale::platform {
@@ -16,11 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
+constexpr bool kWindows = test::kOnWindows;
 
 std::vector<std::string> sortedListing(const std::string& path)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/system.h"
 #include "support/temp_folder.h"
 
 namespace orvale::platform {
@@ -14,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
+constexpr bool kWindows = test::kOnWindows;
 
 std::string upper(std::string s)
 {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "session_fixture.h"
+#include "support/system.h"
 #include "support/temp_folder.h"
 
 namespace orvale::test {
@@ -15,13 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr bool kCaseSensitiveFileSystem = false;
-constexpr bool kWindowsPaths = true;
-#else
-constexpr bool kCaseSensitiveFileSystem = true;
-constexpr bool kWindowsPaths = false;
-#endif
+constexpr bool kWindowsPaths = kOnWindows;
+constexpr bool kCaseSensitiveFileSystem = !kOnWindows;
 
 const std::string kSep(1, platform::nativeSeparator());
 
