@@ -227,7 +227,6 @@ bool EditorSession::loadWorkspace(ReadAhead* ahead)
     panel_.edited.clear();
 
     ws_.records.clear();
-    ws_.records.reserve(512);
     ws_.effectCatalogue.clear();
     ws_.effectCatalogue.reserve(64);
     ws_.editedRecords.clear();
@@ -262,12 +261,12 @@ bool EditorSession::loadWorkspace(ReadAhead* ahead)
     names.reserve(ws_.records.size());
     DistinctTexts events(ws_.eventList);
     DistinctTexts effects(ws_.effectCatalogue);
+    if (!ws_.records.empty()) ws_.valueIndex = 0;
     for (const AncillaryRecord& record : ws_.records) {
         const std::size_t at = nameBuffer.size();
         nameBuffer += record.name.view();
         names.emplace_back(nameBuffer.data() + at, record.name.size());
         events.add(record.trigger.whenToTest.view());
-        ws_.valueIndex = 0;
         forEachCatalogueEffectName(record.effects.view(), [&](std::string_view name) { effects.add(name); });
     }
     // One sort for both lists of ancillary names; the second finds its
@@ -467,8 +466,7 @@ bool EditorSession::SaveAll()
         } catch (const std::system_error&) {
             // No thread to be had: the write waits for the read.
         }
-        readBack.report = readDefinitions(bytes, readBack.records,
-                                          [&readBack](std::string_view text) { readBack.messages.emplace_back(text); });
+        readBack = readAhead(bytes);
         status = writing.valid() ? writing.get() : write();
     }
     if (status != platform::WriteStatus::Ok) {

@@ -8,6 +8,13 @@
 
 namespace orvale {
 
+ReadAhead readAhead(std::string_view bytes)
+{
+    ReadAhead read;
+    read.report = readDefinitions(bytes, read.records, [&read](std::string_view text) { read.messages.emplace_back(text); });
+    return read;
+}
+
 StartUpRead::StartUpRead(std::string workingDirectory)
 {
     try {
@@ -37,9 +44,7 @@ StartUpRead::Result StartUpRead::readFolderOf(const std::string& workingDirector
     if (!result.stamp) return result;
     platform::FileView file;
     if (!file.open(result.path)) return result;
-    result.read.report = readDefinitions(file.bytes(), result.read.records, [&result](std::string_view text) {
-        result.read.messages.emplace_back(text);
-    });
+    result.read = readAhead(file.bytes());
     result.complete = true;
     return result;
 }

@@ -23,6 +23,9 @@ struct ReadAhead {
     std::vector<std::string> messages;
 };
 
+// Reads a definitions file's bytes, keeping the reader's messages for the load.
+[[nodiscard]] ReadAhead readAhead(std::string_view bytes);
+
 // Finds the game folder as a start-up in `workingDirectory` does (the
 // working directory, then the settings file) and reads its definitions file
 // on a thread of its own. The load takes the result only for the same path
