@@ -10,9 +10,49 @@
 
 namespace orvale::platform {
 
-// The file's bytes, read whole without line-end translation; nothing when it
-// cannot be opened (missing, a folder, unreadable, path too long).
+// Reading. Every read opens only a regular file (after following links):
+// a FIFO, a device, a socket or a folder is never read, and nothing waits on
+// opening or reading one. Sizes are checked before anything is read or
+// room is made for it.
+
+// The largest data file read whole: a hundred times the largest real mod.
+inline constexpr std::size_t kMaxDataFileSize = std::size_t{64} << 20;
+
+enum class ReadStatus {
+    Ok,
+    Missing,     // missing, unreadable, path too long, a folder
+    NotRegular,  // exists, but after following links is not a regular file (FIFO, device, socket)
+    TooLarge,    // its size is over the limit: nothing was read
+    Changing,    // its size or time changed during the read, and again during a second one
+};
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;  // what was read: the whole file (Ok), the second read (Changing), else nothing
+    // The file's size in bytes as the read found it (for TooLarge, the size
+    // that was refused); 0 when it is Missing or NotRegular.
+    unsigned long long size = 0;
+};
+
+// The whole file, without line-end translation, when its size is at most
+// `limit`. A file that changes while it is read (another program rewriting
+// it in place) is read once more; when it changes again, the second read is
+// handed over as Changing.
+[[nodiscard]] FileRead readDataFile(std::string_view path, std::size_t limit = kMaxDataFileSize);
+
+// At most `maxBytes` of the start of a regular file: a longer file is Ok,
+// read that far and no further (`size` then tells its full size). Checked
+// for changes like readDataFile.
+[[nodiscard]] FileRead readFilePrefix(std::string_view path, std::size_t maxBytes);
+
+// readDataFile with its limit: the bytes when the read is Ok, nothing in
+// every other case (a changing file included).
 [[nodiscard]] std::optional<std::string> readFile(std::string_view path);
+
+// Bytes the file layer has read from files since the last reset, so that a
+// test can show nothing was read beyond a limit.
+void resetBytesReadCount();
+[[nodiscard]] unsigned long long bytesReadCount();
 
 enum class WriteStatus {
     Ok,

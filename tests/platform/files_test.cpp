@@ -53,6 +53,64 @@ TEST_F(Files, ReadFileOfAFolderOrAMissingFileIsNothing)
         EXPECT_FALSE(readFile(path).has_value()) << path;
 }
 
+// Whole reads and prefixes within and past their limits: nothing past a
+// limit is read, and a file over it is refused before anything is read.
+TEST_F(Files, ReadsStopAtTheirLimits)
+{
+    tmp.write("data/ten.txt", "0123456789");
+    const std::string ten = tmp.path() + "data\\ten.txt";
+    struct Case {
+        const char* what;
+        bool prefix;
+        std::size_t limit;
+        ReadStatus status;
+        std::string bytes;
+    };
+    for (const Case& k : {
+             Case{"whole, limit above", false, 11, ReadStatus::Ok, "0123456789"},
+             Case{"whole, limit at its size", false, 10, ReadStatus::Ok, "0123456789"},
+             Case{"whole, limit one short", false, 9, ReadStatus::TooLarge, ""},
+             Case{"whole, limit 0", false, 0, ReadStatus::TooLarge, ""},
+             Case{"prefix shorter than the file", true, 4, ReadStatus::Ok, "0123"},
+             Case{"prefix of its size", true, 10, ReadStatus::Ok, "0123456789"},
+             Case{"prefix longer than the file", true, 100, ReadStatus::Ok, "0123456789"},
+             Case{"prefix of 0 bytes", true, 0, ReadStatus::Ok, ""},
+         }) {
+        SCOPED_TRACE(k.what);
+        resetBytesReadCount();
+        const FileRead read = k.prefix ? readFilePrefix(ten, k.limit) : readDataFile(ten, k.limit);
+        EXPECT_EQ(read.status, k.status);
+        EXPECT_EQ(read.bytes, k.bytes);
+        EXPECT_EQ(read.size, 10u) << "the file's own size, also when it is refused";
+        EXPECT_EQ(bytesReadCount(), k.bytes.size());
+    }
+    for (const std::string& path : {tmp.path() + "data", tmp.path() + "data\\missing.txt", tmp.path() + "x\\ten.txt"}) {
+        resetBytesReadCount();
+        const FileRead read = readDataFile(path);
+        EXPECT_EQ(read.status, ReadStatus::Missing) << path;
+        EXPECT_EQ(readFilePrefix(path, 4).status, ReadStatus::Missing) << path;
+        EXPECT_EQ(read.size, 0u);
+        EXPECT_EQ(bytesReadCount(), 0u);
+    }
+}
+
+TEST_F(Files, ReadFileRefusesAFileOverTheDataFileLimitWithoutReadingIt)
+{
+    tmp.write("data/huge.txt", "");
+    // Sparse where the file system allows: no disk room taken.
+    fs::resize_file(tmp.file("data/huge.txt"), kMaxDataFileSize + 1);
+    const std::string huge = tmp.path() + "data\\huge.txt";
+    resetBytesReadCount();
+    EXPECT_FALSE(readFile(huge).has_value());
+    const FileRead read = readDataFile(huge);
+    EXPECT_EQ(read.status, ReadStatus::TooLarge);
+    EXPECT_EQ(read.size, kMaxDataFileSize + 1);
+    EXPECT_EQ(bytesReadCount(), 0u);
+    fs::resize_file(tmp.file("data/huge.txt"), kMaxDataFileSize);
+    EXPECT_EQ(readDataFile(huge).status, ReadStatus::Ok);
+    EXPECT_EQ(bytesReadCount(), kMaxDataFileSize);
+}
+
 TEST_F(Files, ExistenceTellsFilesFromFolders)
 {
     tmp.write("data/x.txt", "x");
