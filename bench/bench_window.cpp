@@ -122,13 +122,11 @@ constexpr const char* kProbeOption = "--start-up-probe";
 
 int runStartUpProbe(int argc, char** argv)
 {
-    // As the editor starts: the definitions file read while Qt and the window are made.
-    StartUpRead early(argv[2]);
     QApplication app(argc, argv);
     QuietServices services;
     ui::MainWindow window(argv[2]);
     window.setScriptedServices(&services);
-    window.initialise(&early);
+    window.initialise();
     window.show();
     QCoreApplication::processEvents();
     return window.session().workspace().records.count() >= 0 ? 0 : 1;

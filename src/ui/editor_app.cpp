@@ -6,7 +6,7 @@
 
 namespace orvale::ui {
 
-EditorApp::EditorApp(int& argc, char** argv) : early_(std::string()), app_(argc, argv)
+EditorApp::EditorApp(int& argc, char** argv) : app_(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("orvale"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
@@ -19,7 +19,7 @@ EditorApp::EditorApp(int& argc, char** argv) : early_(std::string()), app_(argc,
 int EditorApp::run()
 {
     auto window = std::make_unique<MainWindow>();
-    window->initialise(&early_);
+    window->initialise();
     window->exec();
     window.reset();
     return 0;

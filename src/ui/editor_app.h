@@ -1,11 +1,8 @@
 // The application: Qt's application object, then the main window, shown
-// modally until it closes; the program ends with it. The definitions file
-// of the game folder is read meanwhile on a thread of its own.
+// modally until it closes; the program ends with it.
 #pragma once
 
 #include <QApplication>
-
-#include "workspace/read_ahead.h"
 
 namespace orvale::ui {
 
@@ -18,9 +15,6 @@ public:
     int run();
 
 private:
-    // Started first, so that the definitions file is read while Qt and the
-    // window are being made.
-    StartUpRead early_;
     QApplication app_;
 };
 

@@ -202,7 +202,7 @@ void MainWindow::connectControls()
     connect(c_.exitButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void MainWindow::initialise(StartUpRead* early)
+void MainWindow::initialise()
 {
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
@@ -214,7 +214,7 @@ void MainWindow::initialise(StartUpRead* early)
     }
 #endif
     setWindowIcon(applicationIcon());
-    session_->Start(early);
+    session_->Start();
     showPanel();
 
     c_.availableExcluded->setToolTip(QString());

@@ -60,9 +60,8 @@ public:
 
     // The window's initialisation, before it is first shown: the About
     // entry of the system menu, the icons, the game folder, the first load
-    // of the workspace and the tooltips. `early`, started before the window
-    // was made, may have read the definitions file meanwhile.
-    void initialise(StartUpRead* early = nullptr);
+    // of the workspace and the tooltips.
+    void initialise();
 
     // Messages, the question and the choosers go to `services` instead of
     // Qt's modal boxes (nothing for the boxes again); repaints still draw
