@@ -1,5 +1,6 @@
-// Whole-file reading and safe whole-file writing. Every path goes through
-// resolvePath first, so the game's spelling of paths works on every system.
+// Whole-file reading and safe whole-file writing (the replacement itself is
+// in replace_file.h). Every path goes through resolvePath first, so the
+// game's spelling of paths works on every system.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/replace_file.h"
 
 namespace orvale::platform {
 
@@ -54,34 +57,10 @@ struct FileRead {
 void resetBytesReadCount();
 [[nodiscard]] unsigned long long bytesReadCount();
 
-enum class WriteStatus {
-    Ok,
-    OpenFailed,     // the new file could not be created beside the old one
-    WriteFailed,    // a write or the close of the new file failed
-    ReplaceFailed,  // the old file could not be replaced (read-only, held open on Windows) or backed up
-};
-
-struct ReplaceOptions {
-    // Keep the file being replaced as `path` + ".bak" (replacing an older
-    // one). Where the file system lets a file have two names, the .bak is the
-    // old file itself under the new name, made without copying its bytes;
-    // elsewhere (FAT, many network shares, a symbolic link) it is a copy.
-    bool keepBackup = false;
-};
-
-// Writes `bytes` to a new file beside `path`, checks every write and the
-// close, flushes it to the disk, and only then puts it in the place of
-// `path` (a .bak that is a copy is not flushed: its bytes are on the disk in
-// the old file until the flushed new one replaces it). On any failure the
-// file at `path` is exactly as it was and the new file is removed. The new
-// file's name is no longer than the old one's (at most one character for
-// one-letter names), so it fits wherever `path` does. A read-only file is
-// refused on every system, since Windows will not replace one; elsewhere the
-// new file takes the old one's permissions.
-WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOptions options = {});
-
-// Appends `bytes` to the end of `path`, creating it when missing, with the
-// same guarantee: on failure the file is exactly as it was.
+// Appends `bytes` to the end of `path`, creating it when missing, through
+// replaceFile and with its guarantee: on failure the file is exactly as it
+// was. OpenFailed, with nothing written, when the file is there but cannot
+// be read whole as it stands (not a regular file, too large, changing).
 WriteStatus appendToFile(std::string_view path, std::string_view bytes);
 
 [[nodiscard]] bool fileExists(std::string_view path);
@@ -101,25 +80,11 @@ struct FileStamp {
 
 // Text-mode access to the one-line settings file: on Windows a CR LF arrives
 // as LF. At most `maxChars` characters of the first line are read; a line end,
-// if present, stays in the text.
+// if present, stays in the text. Nothing when it is not a regular file.
 [[nodiscard]] std::optional<std::string> readTextLine(std::string_view path, std::size_t maxChars);
 // Writes `text` as a text-mode write would (LF as CR LF on Windows), through
 // replaceFile: false when the file cannot be written, leaving it as it was.
+// A settings file that is not a regular file is read as missing and never written.
 bool writeTextFile(std::string_view path, std::string_view text);
-
-// Fault injection for tests: makes the file layer fail at a chosen step.
-// Counting starts when a plan is set; steps are counted across all writes.
-struct FaultPlan {
-    int failWrite = 0;         // fail the k-th low-level write (1-based); 0: never
-    bool failClose = false;    // fail the close of every new file
-    bool failReplace = false;  // fail the final step that puts a new file in place
-    bool failBackup = false;   // fail keeping the .bak, whether as a second name or a copy
-    bool failOpen = false;     // fail creating every new file
-    bool failLink = false;     // the old file cannot take a second name: its .bak is a copy
-};
-void setFaultPlan(const FaultPlan& plan);
-void clearFaultPlan();
-// Number of low-level writes performed since the plan was last set.
-[[nodiscard]] int writesSinceFaultPlan();
 
 }  // namespace orvale::platform

@@ -179,11 +179,7 @@ TEST_F(Files, EachFailingStepLeavesTheTargetIntactAndNoNewFile)
         {"backup", FaultPlan{0, false, false, true, false}, true, 10, WriteStatus::ReplaceFailed},
         {"replace", FaultPlan{0, false, true, false, false}, false, 10, WriteStatus::ReplaceFailed},
         {"replace, the backup readied", FaultPlan{0, false, true, false, false}, true, 10, WriteStatus::ReplaceFailed},
-        // Where the old file cannot take a second name, its .bak is a copy.
-        {"backup, as a copy", FaultPlan{.failBackup = true, .failLink = true}, true, 10, WriteStatus::ReplaceFailed},
-        {"write of the copy", FaultPlan{.failWrite = 2, .failLink = true}, true, 10, WriteStatus::ReplaceFailed},
-        {"replace, the copy readied", FaultPlan{.failReplace = true, .failLink = true}, true, 10,
-         WriteStatus::ReplaceFailed},
+        {"write of the backup's copy", FaultPlan{.failWrite = 2}, true, 10, WriteStatus::ReplaceFailed},
     };
     for (const Case& k : cases) {
         for (const bool existing : {true, false}) {
@@ -200,7 +196,7 @@ TEST_F(Files, EachFailingStepLeavesTheTargetIntactAndNoNewFile)
             setFaultPlan(k.plan);
             // With no old file there is nothing to back up, so that step cannot
             // fail, nor can the copy's write, which is not made.
-            const bool noStepFails = !existing && (k.plan.failBackup || (k.plan.failLink && k.plan.failWrite == 2));
+            const bool noStepFails = !existing && (k.plan.failBackup || (k.keepBackup && k.plan.failWrite == 2));
             EXPECT_EQ(replaceFile(path, std::string(k.size, 'n'), ReplaceOptions{k.keepBackup}),
                       noStepFails ? WriteStatus::Ok : k.status);
             clearFaultPlan();
@@ -244,75 +240,40 @@ TEST_F(Files, TheBackupHoldsTheReplacedBytes)
     EXPECT_FALSE(tmp.exists("data/fresh.txt.bak"));
 }
 
-// Whether files in `folder` can have a second name (not on FAT, nor on many
-// network shares): where they cannot, the .bak is always a copy.
-bool hardLinksWork(const test::TempFolder& folder)
+// The .bak is a copy of the old file, written and flushed like the new one.
+// The new file is a file of its own, so nothing else that names the old
+// file changes with the save, and after it every name is the only one of
+// its file again.
+TEST_F(Files, TheBackupIsACopyAndTheNewFileAFileOfItsOwn)
 {
-    folder.write("probe", "p");
-    std::error_code ec;
-    fs::create_hard_link(folder.file("probe"), folder.file("probe2"), ec);
-    const bool works = !ec;
-    fs::remove(folder.file("probe"), ec);
-    fs::remove(folder.file("probe2"), ec);
-    return works;
-}
-
-// The .bak is the old file under its new name: the same bytes, made without
-// copying them. The new file is a file of its own, so nothing else that
-// names the old file changes with the save, and after it every name is the
-// only one of its file again.
-TEST_F(Files, TheBackupIsTheOldFileAndTheNewFileAFileOfItsOwn)
-{
-    if (!hardLinksWork(tmp)) GTEST_SKIP() << "files here cannot have two names";
     tmp.write("data/export_descr_ancillaries.txt", kAwkwardBytes);
+    tmp.write("data/export_descr_ancillaries.txt.bak", "older backup");
     // Another name of the old file, as a mod manager's store may keep one.
-    fs::create_hard_link(tmp.file("data/export_descr_ancillaries.txt"), tmp.file("elsewhere.txt"));
+    std::error_code ec;
+    fs::create_hard_link(tmp.file("data/export_descr_ancillaries.txt"), tmp.file("elsewhere.txt"), ec);
+    const bool otherName = !ec;
     setFaultPlan({});
     ASSERT_EQ(replaceFile(target(), "version 2", ReplaceOptions{true}), WriteStatus::Ok);
-    EXPECT_EQ(writesSinceFaultPlan(), 1) << "the .bak is made without writing";
+    EXPECT_EQ(writesSinceFaultPlan(), 2) << "the new file, then the copy";
     const fs::path file = tmp.file("data/export_descr_ancillaries.txt");
     const fs::path backup = tmp.file("data/export_descr_ancillaries.txt.bak");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 2");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), kAwkwardBytes);
-    EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes) << "the new bytes did not go through the old file";
-    EXPECT_TRUE(fs::equivalent(backup, tmp.file("elsewhere.txt")));
     EXPECT_FALSE(fs::equivalent(file, backup));
+    if (otherName) {
+        EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes) << "the new bytes did not go through the old file";
+        EXPECT_FALSE(fs::equivalent(backup, tmp.file("elsewhere.txt")));
+    }
     // The C runtime of Windows counts one name for every file.
     if (!kWindows) {
         EXPECT_EQ(fs::hard_link_count(file), 1u);
-        EXPECT_EQ(fs::hard_link_count(backup), 2u) << "the .bak and the other name, no name left beside them";
+        EXPECT_EQ(fs::hard_link_count(backup), 1u);
     }
 
-    // The next save puts the second version in the .bak; the first one
-    // stays whole under its other name.
     ASSERT_EQ(replaceFile(target(), "version 3", ReplaceOptions{true}), WriteStatus::Ok);
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 3");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), "version 2");
-    EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes);
-    EXPECT_FALSE(fs::equivalent(file, backup));
-    EXPECT_FALSE(fs::equivalent(backup, tmp.file("elsewhere.txt")));
-    if (!kWindows) {
-        EXPECT_EQ(fs::hard_link_count(file), 1u);
-        EXPECT_EQ(fs::hard_link_count(backup), 1u);
-        EXPECT_EQ(fs::hard_link_count(tmp.file("elsewhere.txt")), 1u);
-    }
-    EXPECT_EQ(sortedListing(tmp.path() + "data"),
-              (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
-}
-
-// Where the old file cannot take a second name, the .bak is a copy of it,
-// replacing an older one all the same.
-TEST_F(Files, WhereTheOldFileCannotTakeASecondNameTheBackupIsACopy)
-{
-    tmp.write("data/export_descr_ancillaries.txt", kAwkwardBytes);
-    tmp.write("data/export_descr_ancillaries.txt.bak", "older backup");
-    setFaultPlan(FaultPlan{.failLink = true});
-    ASSERT_EQ(replaceFile(target(), "version 2", ReplaceOptions{true}), WriteStatus::Ok);
-    EXPECT_EQ(writesSinceFaultPlan(), 2) << "the new file, then the copy";
-    EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 2");
-    EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), kAwkwardBytes);
-    ASSERT_EQ(replaceFile(target(), "version 3", ReplaceOptions{true}), WriteStatus::Ok);
-    EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), "version 2");
+    if (otherName) EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes);
     EXPECT_EQ(sortedListing(tmp.path() + "data"),
               (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
 }
@@ -337,8 +298,8 @@ TEST_F(Files, TheBackupOfASymbolicLinkIsACopyOfTheFileItNames)
 // old file keeps its bytes and its one name, the older .bak stays.
 TEST_F(Files, ABackupThatFailsLeavesTheOldFileAndTheOlderBackup)
 {
-    for (const FaultPlan& plan : {FaultPlan{.failBackup = true}, FaultPlan{.failBackup = true, .failLink = true}}) {
-        SCOPED_TRACE(plan.failLink ? "the .bak a copy" : "the .bak a second name");
+    for (const FaultPlan& plan : {FaultPlan{.failBackup = true}, FaultPlan{.failWrite = 2}}) {
+        SCOPED_TRACE(plan.failBackup ? "the backup fails" : "the copy's write fails");
         test::TempFolder folder;
         folder.write("data/export_descr_ancillaries.txt", "old bytes");
         folder.write("data/export_descr_ancillaries.txt.bak", "older backup");

@@ -5,9 +5,8 @@
 //
 // Each write is first run without a fault to count its low-level writes;
 // then, one run each, write 1..n fails, the close fails, the backup fails,
-// the final replacement fails, and the new file cannot be created. Where a
-// .bak is kept, the writes and the replacement fail once more with the .bak
-// made as a copy, as on file systems where a file cannot have two names. After
+// the final replacement fails, and the new file cannot be created (where a
+// .bak is kept, its copy's writes are among the writes counted). After
 // every failure every file and folder of the game folder is byte for byte as
 // it was (no new file either), the user was told as the operation promises,
 // and what the user did is still there, so that a second try writes it.
@@ -261,20 +260,14 @@ std::string describeStep(const FaultPlan& plan, int writes)
     return "the new file cannot be created";
 }
 
-std::string describe(const FaultPlan& plan, int writes)
+// Runs `job` once without a fault and tells how many low-level writes it made.
+int cleanWrites(const WriteJob& job)
 {
-    return describeStep(plan, writes) + (plan.failLink ? ", the .bak being a copy" : "");
-}
-
-// Runs `job` once without a fault (with `plan`'s failLink, which is none)
-// and tells how many low-level writes it made.
-int cleanWrites(const WriteJob& job, const FaultPlan& plan)
-{
-    SCOPED_TRACE(plan.failLink ? "without a fault, the .bak being a copy" : "without a fault");
+    SCOPED_TRACE("without a fault");
     Bench clean;
     job.prepare(clean);
     const Snapshot before = clean.snapshot();
-    platform::setFaultPlan(plan);
+    platform::setFaultPlan(FaultPlan{});
     job.run(clean);
     const int writes = platform::writesSinceFaultPlan();
     platform::clearFaultPlan();
@@ -293,7 +286,7 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
 {
     const WriteJob& job = GetParam();
 
-    const int writes = cleanWrites(job, FaultPlan{});
+    const int writes = cleanWrites(job);
     ASSERT_GE(writes, 1);
 
     std::vector<std::pair<FaultPlan, int>> plans;
@@ -302,17 +295,13 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
     plans.emplace_back(FaultPlan{0, false, false, true, false}, writes);
     plans.emplace_back(FaultPlan{0, false, true, false, false}, writes);
     plans.emplace_back(FaultPlan{0, false, false, false, true}, writes);
+    // The .bak is a copy, with writes of its own that may fail as well.
     if (job.keepsBackup) {
-        // Where the old file cannot take a second name, its .bak is a copy,
-        // with writes of its own that may fail as well.
-        const int copying = cleanWrites(job, FaultPlan{.failLink = true});
-        EXPECT_GT(copying, writes) << "the copy is written";
-        for (int k = 1; k <= copying; ++k) plans.emplace_back(FaultPlan{.failWrite = k, .failLink = true}, copying);
-        plans.emplace_back(FaultPlan{.failReplace = true, .failLink = true}, copying);
+        EXPECT_GE(writes, 2) << "the new file and the copy are written";
     }
 
     for (const auto& [plan, planWrites] : plans) {
-        SCOPED_TRACE(describe(plan, planWrites));
+        SCOPED_TRACE(describeStep(plan, planWrites));
         Bench b;
         job.prepare(b);
         const Snapshot before = b.snapshot();
@@ -363,7 +352,7 @@ TEST(CreateWithBothAppends, AFaultInOneFileLeavesTheOtherAppended)
         platform::clearFaultPlan();
     }
     for (const Case& k : cases) {
-        SCOPED_TRACE(describe(k.plan, 2));
+        SCOPED_TRACE(describeStep(k.plan, 2));
         Bench b;
         prepareCreate(b, true, true);
         platform::setFaultPlan(k.plan);
