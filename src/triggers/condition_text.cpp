@@ -1,6 +1,6 @@
 #include "triggers/condition_text.h"
 
-#include <optional>
+#include <vector>
 
 #include "model/text_scanner.h"
 
@@ -9,6 +9,8 @@ namespace orvale {
 namespace {
 
 constexpr std::string_view kNegation = "not ";
+// The first words of the lines the conditions text is written with.
+constexpr std::string_view kLineWords[] = {"Condition", "and"};
 
 std::size_t skipBlanks(std::string_view text, std::size_t i) noexcept
 {
@@ -35,23 +37,51 @@ std::size_t negationLength(std::string_view condition) noexcept
     return i < condition.size() ? i : 0;
 }
 
+// The condition a line of the full text gives: the line without its leading
+// blanks and without a first word "Condition" or "and" and the blanks after
+// that word. Empty when the line gives none.
+std::string_view conditionOfLine(std::string_view line) noexcept
+{
+    std::string_view rest = line.substr(skipBlanks(line, 0));
+    for (const std::string_view lead : kLineWords) {
+        if (rest.substr(0, lead.size()) == lead && (rest.size() == lead.size() || isBlank(rest[lead.size()]))) {
+            rest = rest.substr(skipBlanks(rest, lead.size()));
+            break;
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
-void parseConditions(TriggerRecord& trigger, std::string_view fullText)
+ConditionsParse parseConditions(TriggerRecord& trigger, std::string_view fullText)
 {
     const std::size_t nul = fullText.find('\0');
     if (nul != std::string_view::npos) fullText = fullText.substr(0, nul);
 
-    trigger.clearConditions();
+    std::vector<std::string_view> read;
+    int line = 0;
     std::size_t pos = 0;
-    for (int slot = 0; slot < TriggerRecord::kMaxConditions; ++slot) {
-        const std::optional<std::string_view> taken = restAfterWords(fullText.substr(pos), 1);
-        if (!taken) break;
-        trigger.setCondition(slot, taken->substr(0, kConditionChars));
-        // Go on right after the taken characters, at the line end that
-        // stopped them, never at an earlier place holding the same text.
-        pos = static_cast<std::size_t>(taken->data() - fullText.data()) + taken->size();
+    while (pos < fullText.size()) {
+        ++line;
+        std::size_t end = fullText.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = fullText.size();
+        const std::string_view condition = conditionOfLine(fullText.substr(pos, end - pos));
+        if (!condition.empty()) {
+            if (read.size() == static_cast<std::size_t>(TriggerRecord::kMaxConditions))
+                return {ConditionsFault::tooManyConditions, line, 0};
+            if (condition.size() > kConditionChars) return {ConditionsFault::conditionTooLong, line, condition.size()};
+            read.push_back(condition);
+        }
+        // CR LF is one line end.
+        pos = end;
+        if (pos < fullText.size() && fullText[pos] == '\r') ++pos;
+        if (pos < fullText.size() && fullText[pos] == '\n') ++pos;
     }
+
+    trigger.clearConditions();
+    for (const std::string_view condition : read) trigger.appendCondition(condition);
+    return {};
 }
 
 std::string conditionName(std::string_view condition)
@@ -78,6 +108,11 @@ std::string composeCondition(bool negated, std::string_view name, std::string_vi
     out += expression;
     if (out.size() > kConditionChars) out.resize(kConditionChars);
     return out;
+}
+
+std::size_t composedLength(bool negated, std::string_view name, std::string_view expression) noexcept
+{
+    return (negated ? kNegation.size() : 0) + name.size() + expression.size();
 }
 
 }  // namespace orvale

@@ -17,16 +17,32 @@ namespace orvale {
 
 inline constexpr std::size_t kConditionChars = 63;
 
+// Why a full text was not taken.
+enum class ConditionsFault {
+    none,
+    tooManyConditions,  // `line` would give the sixteenth condition
+    conditionTooLong,   // `line` gives a condition of `length` characters
+};
+
+struct ConditionsParse {
+    ConditionsFault fault = ConditionsFault::none;
+    int line = 0;            // the line at fault, counted from 1
+    std::size_t length = 0;  // the length of the condition that is too long
+
+    [[nodiscard]] bool ok() const noexcept { return fault == ConditionsFault::none; }
+};
+
 // Replaces the conditions of `trigger` with those of `fullText`; nothing else
-// of the record changes. Each line gives the rest of the line after its first
-// word (whatever that word says) and the blanks after it; leading blanks and
-// blank lines are passed over, trailing blanks stay. A line holding a single
-// word gives nothing of its own: the skip runs on into the next line, whose
-// whole text becomes the condition. A condition longer than 63 characters
-// keeps its first 63. The first 15 conditions are kept and the rest of the
-// text is ignored. The text ends at its first NUL character, as the text of
-// an edit control does.
-void parseConditions(TriggerRecord& trigger, std::string_view fullText);
+// of the record changes. Each line is taken as written: its leading blanks
+// and a first word "Condition" or "and" (with the blanks after it) are
+// dropped, and the rest of the line, trailing blanks included, is one
+// condition. A line of a single other word ("IsGeneral") is a condition of
+// its own; a line left empty gives nothing. CR, LF and CR LF end a line, and
+// the text ends at its first NUL character, as the text of an edit control
+// does. A text that would give more than 15 conditions, or a condition longer
+// than 63 characters, is refused: the conditions stay as they were and the
+// result names the first line at fault.
+ConditionsParse parseConditions(TriggerRecord& trigger, std::string_view fullText);
 
 // The condition's name: its first word, or, when that word is the negation
 // "not" followed by a space and further on by another word, that word.
@@ -46,5 +62,8 @@ void parseConditions(TriggerRecord& trigger, std::string_view fullText);
 // "not " when `negated`, then `name`, then `expression`, joined with nothing
 // added between them, cut to 63 characters.
 [[nodiscard]] std::string composeCondition(bool negated, std::string_view name, std::string_view expression);
+
+// The length composeCondition's text has before it is cut.
+[[nodiscard]] std::size_t composedLength(bool negated, std::string_view name, std::string_view expression) noexcept;
 
 }  // namespace orvale

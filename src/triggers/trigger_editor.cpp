@@ -1,9 +1,11 @@
 #include "triggers/trigger_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "model/definitions_writer.h"
+#include "model/text_scanner.h"
 #include "triggers/condition_text.h"
 
 namespace orvale {
@@ -23,6 +25,34 @@ std::string_view upToNul(std::string_view text) noexcept
     return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
+// A whole number from 0 to 100, blanks allowed around it, as the game reads
+// the chance.
+bool isWholeChance(std::string_view chance) noexcept
+{
+    std::size_t begin = 0;
+    std::size_t end = chance.size();
+    while (begin < end && isBlank(chance[begin])) ++begin;
+    while (end > begin && isBlank(chance[end - 1])) --end;
+    const std::string_view digits = chance.substr(begin, end - begin);
+    if (digits.empty() || digits.size() > 3) return false;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 100;
+}
+
+std::string parseRefusal(const ConditionsParse& parse)
+{
+    const std::string line = "Line " + std::to_string(parse.line) + " of the full text";
+    if (parse.fault == ConditionsFault::tooManyConditions)
+        return line + " would be a sixteenth condition, but a trigger holds at most 15. "
+                      "Remove conditions until 15 are left, then try again.";
+    return line + " gives a condition of " + std::to_string(parse.length) +
+           " characters, but a condition holds at most 63. Shorten it, then try again.";
+}
+
 }  // namespace
 
 TriggerEditor::TriggerEditor(AncillaryRecord editedRecord, std::vector<std::string> eventNames,
@@ -33,16 +63,37 @@ TriggerEditor::TriggerEditor(AncillaryRecord editedRecord, std::vector<std::stri
 
 void TriggerEditor::initialise()
 {
-    const TriggerRecord& trigger = record.trigger;
-    fullText = conditionsText(trigger);
+    TriggerRecord& trigger = record.trigger;
+    if (trigger.name.view().empty()) trigger.name = freeTriggerName();
+    showFullText(conditionsText(trigger));
     chance = trigger.chance.str();
+    openedChance_ = chance;
     triggerName = trigger.name.str();
     eventChoice.assign(events);
     eventChoice.select(eventChoice.find(trigger.whenToTest.view()));
     rebuildConditionLists();
     notChecked = false;
     expression.clear();
+    shownNot_ = false;
+    shownExpression_.clear();
     pendingIndex = -1;
+    lastTyped = Typed::nothing;
+}
+
+std::string TriggerEditor::freeTriggerName() const
+{
+    const std::string base = "trigger_" + record.name.str();
+    for (int number = 1;; ++number) {
+        const std::string suffix = number == 1 ? std::string() : std::to_string(number);
+        // A long ancillary name gives up its end to the number, so that the
+        // name still fits its field and stays distinct.
+        const std::size_t room = ShortText::capacity - std::min(suffix.size(), ShortText::capacity);
+        const std::string candidate = base.substr(0, room) + suffix;
+        const bool taken = std::any_of(records.begin(), records.end(), [&](const AncillaryRecord& r) {
+            return r.trigger.name.view() == candidate;
+        });
+        if (!taken) return candidate;
+    }
 }
 
 void TriggerEditor::addNamesOf(const TriggerRecord& trigger, bool edited)
@@ -81,26 +132,58 @@ void TriggerEditor::rebuildConditionLists()
     if (edited < 0) addNamesOf(record.trigger, true);
 }
 
-void TriggerEditor::storeAndShowSelection()
+void TriggerEditor::showFullText(std::string text)
+{
+    fullText = std::move(text);
+    shownFullText_ = fullText;
+}
+
+bool TriggerEditor::conditionTyped() const
+{
+    return pendingIndex >= 0 && (notChecked != shownNot_ || expression != shownExpression_);
+}
+
+bool TriggerEditor::storePending()
 {
     TriggerRecord& trigger = record.trigger;
-    TextList& used = conditions.current;
-
-    if (pendingIndex >= 0 && pendingIndex < used.count() && pendingIndex < trigger.conditionCount()) {
-        const std::string_view shown = firstLine(expression).substr(0, kExpressionChars);
-        const std::string composed = composeCondition(notChecked, used.text(pendingIndex), shown);
-        // An empty text would end the conditions at this slot and lose the
-        // ones after it; the condition then keeps its text.
-        if (!upToNul(composed).empty()) trigger.setCondition(pendingIndex, composed);
+    const TextList& used = conditions.current;
+    // Only what the user changed is stored: the condition as shown would be
+    // composed again in the editor's own spelling ("not  X" as "not X").
+    if (!conditionTyped() || pendingIndex >= used.count() || pendingIndex >= trigger.conditionCount()) return true;
+    const std::string_view shown = firstLine(expression);
+    const std::string& name = used.text(pendingIndex);
+    const std::size_t length = composedLength(notChecked, name, shown);
+    if (length > kConditionChars) {
+        window_.showMessage("With this Boolean expression the condition would be " + std::to_string(length) +
+                            " characters long, but a condition holds at most 63. Shorten the expression, "
+                            "then try again.");
+        return false;
     }
+    const std::string composed = composeCondition(notChecked, name, shown);
+    // An empty text would end the conditions at this slot and lose the
+    // ones after it; the condition then keeps its text.
+    if (!upToNul(composed).empty()) trigger.setCondition(pendingIndex, composed);
+    shownNot_ = notChecked;
+    shownExpression_ = expression;
+    return true;
+}
 
-    const int s = used.selected();
-    if (s < 0) return;
-    const std::string_view c = trigger.condition(s);
+bool TriggerEditor::storeAndShowSelection()
+{
+    if (!storePending()) {
+        conditions.current.select(pendingIndex);
+        return false;
+    }
+    const int s = conditions.current.selected();
+    if (s < 0) return true;
+    const std::string_view c = record.trigger.condition(s);
     notChecked = isNegated(c);
-    expression = conditionExpression(c, used.text(s));
-    fullText = conditionsText(trigger);
+    expression = conditionExpression(c, conditions.current.text(s));
+    shownNot_ = notChecked;
+    shownExpression_ = expression;
+    showFullText(conditionsText(record.trigger));
     pendingIndex = s;
+    return true;
 }
 
 void TriggerEditor::addCondition()
@@ -113,6 +196,9 @@ void TriggerEditor::addCondition()
     const std::string* name = conditions.available.selectedText();
     if (!name || name->empty()) return;
     const std::string added = *name;
+    // The shown condition is stored first, so that a refusal leaves the
+    // trigger as it was.
+    if (!storePending()) return;
     conditions.MoveToCurrent(false);
     trigger.appendCondition(added);
     conditions.current.select(conditions.current.count() - 1);
@@ -129,14 +215,19 @@ void TriggerEditor::removeCondition()
     used.select(std::min(s, used.count() - 1));
     pendingIndex = -1;
     storeAndShowSelection();
-    if (used.empty()) fullText = conditionsText(record.trigger);
+    if (used.empty()) showFullText(conditionsText(record.trigger));
 }
 
 void TriggerEditor::parseText()
 {
-    const std::string_view text = readFullText();
-    if (text.empty()) return;
-    parseConditions(record.trigger, text);
+    if (fullText.empty()) return;
+    const ConditionsParse parse = parseConditions(record.trigger, fullText);
+    if (!parse.ok()) {
+        window_.showMessage(parseRefusal(parse));
+        return;
+    }
+    // The text as typed now stands for the conditions.
+    shownFullText_ = fullText;
     rebuildConditionLists();
     if (pendingIndex != -1) {
         const int at = pendingIndex;
@@ -148,22 +239,53 @@ void TriggerEditor::parseText()
 
 bool TriggerEditor::accept()
 {
-    storeAndShowSelection();
     TriggerRecord& trigger = record.trigger;
-    trigger.chance = std::string_view(chance).substr(0, kChanceChars);
-    // Without a chosen event the trigger keeps the one it had: an empty
-    // event would give a trigger that the game never tests.
-    if (const std::string* event = eventChoice.selectedText(); event && !event->empty())
-        trigger.whenToTest = *event;
-    parseConditions(trigger, readFullText());
+    // A chance the trigger had is kept as it stands (a file may follow it
+    // with a comment); what the user typed must be one the game reads.
+    const bool chanceTyped = chance != openedChance_;
+    if ((chanceTyped || upToNul(chance).empty()) && (chance.size() > kChanceChars || !isWholeChance(chance))) {
+        window_.showMessage("The chance to acquire the ancillary must be a whole number from 0 to 100. Type one "
+                            "into \"Chance to acquire ancillary:\", then press OK again.");
+        return false;
+    }
+    const std::string* event = eventChoice.selectedText();
+    const bool eventChosen = event && !event->empty();
+    // Without an event the game never tests the trigger.
+    if (!eventChosen && trigger.whenToTest.view().empty()) {
+        window_.showMessage("Choose in \"When To Test\" the event at which the game tests this trigger, then "
+                            "press OK again.");
+        return false;
+    }
+
+    const bool fullTextTyped = fullText != shownFullText_;
+    if (fullTextTyped && (!conditionTyped() || lastTyped == Typed::fullText)) {
+        const ConditionsParse parse = parseConditions(trigger, fullText);
+        if (!parse.ok()) {
+            window_.showMessage(parseRefusal(parse));
+            return false;
+        }
+    } else if (!storePending()) {
+        return false;
+    }
+    trigger.chance = chance;
+    // Without a chosen event the trigger keeps the one it had.
+    if (eventChosen) trigger.whenToTest = *event;
     return true;
 }
 
-std::string_view TriggerEditor::readFullText() const
+void TriggerEditor::refuseCharacter(TypedField field, int line, char32_t character)
 {
-    const std::string_view text = fullText;
-    if (text.size() > kFullTextReadChars && text == conditionsText(record.trigger)) return text;
-    return text.substr(0, kFullTextReadChars);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(character));
+    std::string where;
+    switch (field) {
+    case TypedField::fullText: where = "Line " + std::to_string(line) + " of the full text"; break;
+    case TypedField::expression: where = "The Boolean expression"; break;
+    case TypedField::chance: where = "The chance"; break;
+    }
+    window_.showMessage(where + " holds the character " + code +
+                        ", which the definitions file cannot hold: it holds 8-bit text, characters up to "
+                        "U+00FF. Remove or replace it, then try again.");
 }
 
 bool canOpenTriggerEditor(const TextList& ancillaryList) noexcept { return ancillaryList.hasSelection(); }

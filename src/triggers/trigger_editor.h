@@ -7,7 +7,10 @@
 // window copies into that state what the user may have changed since:
 //   - the selections of `conditions.available`, `conditions.current` and
 //     `eventChoice` (select(), without calling anything else),
-//   - `notChecked`, `expression`, `fullText` and `chance` as typed.
+//   - `notChecked`, `expression`, `fullText` and `chance` as typed, each
+//     character as its byte; a text holding a character beyond U+00FF is
+//     not copied, and the window calls refuseCharacter() instead of the
+//     operation when that text would be stored.
 // After each operation the window shows the whole state again: both
 // condition lists with their selections, `notChecked`, `expression`,
 // `fullText`, `chance`, `triggerName` and `eventChoice`. Every TextList has a
@@ -20,7 +23,9 @@
 //   "OK"                                  -> accept(), then close and call
 //                                            acceptTriggerEditor()
 //   "Cancel", close box, Escape           -> close; nothing is handed back
-// Ticking "NOT", typing and selecting in the other lists run nothing.
+// Ticking "NOT", typing and selecting in the other lists run nothing; the
+// window only notes in `lastTyped` whether the user typed into the full text
+// or changed "NOT" or the expression, each time it happens.
 #pragma once
 
 #include <cstddef>
@@ -38,13 +43,17 @@ inline constexpr std::string_view kConditionLimitMessage = "Cannot add condition
 
 class TriggerEditor {
 public:
-    // The full text is read up to this many characters, except that the text
-    // the editor itself made from the conditions is always read whole: with 15
-    // long conditions it runs to about 1200 characters, and cutting it would
-    // drop conditions on a plain "OK".
-    static constexpr std::size_t kFullTextReadChars = 1023;
+    // A typed chance holds at most this many characters.
     static constexpr std::size_t kChanceChars = 15;
-    static constexpr std::size_t kExpressionChars = 63;
+
+    // Which of the texts the user typed into last: the full text, or the
+    // "NOT" box and the "Boolean expression:" field. The window sets it as
+    // the user types or ticks; it decides what "OK" stores when both were
+    // changed since the editor last showed them.
+    enum class Typed { nothing, fullText, condition };
+
+    // The texts the user types, named in the messages about them.
+    enum class TypedField { fullText, expression, chance };
 
     // `record` is a copy of the workspace's working copy, `events` a copy of
     // its event list, `records` its loaded records (consulted, never changed;
@@ -52,28 +61,42 @@ public:
     TriggerEditor(AncillaryRecord record, std::vector<std::string> events, const RecordList& records,
                   WindowServices& window);
 
-    // Fills every control from `record` and builds the condition lists.
+    // Fills every control from `record` and builds the condition lists. A
+    // trigger without a name is named here, as "trigger_" and the
+    // ancillary's name, with a number after it when a loaded trigger has
+    // that name already.
     void initialise();
     // Fills `ConditionNames` and both condition lists from `records`, the
     // edited ancillary's trigger taken in its current form from `record`.
     void rebuildConditionLists();
-    // Stores "NOT" and the expression into the condition at `pendingIndex`,
-    // then shows the selected "Used Conditions:" entry.
-    void storeAndShowSelection();
+    // Stores "NOT" and the expression into the condition at `pendingIndex`
+    // when the user changed them, then shows the selected "Used Conditions:"
+    // entry. A condition that would be longer than 63 characters is refused
+    // with a message: the selection goes back to `pendingIndex` and false is
+    // returned.
+    bool storeAndShowSelection();
     // " > ": the selected available name becomes a new, last condition.
     void addCondition();
     // " < ": removes the selected used condition.
     void removeCondition();
-    // "Parse Text": the full text replaces the conditions.
+    // "Parse Text": the full text replaces the conditions, or is refused
+    // with a message naming the line at fault; the text stays as typed.
     void parseText();
-    // "OK": folds every control into `record.trigger`. Always true: the
-    // dialog closes with OK.
+    // "OK": folds every control into `record.trigger` and returns true, or
+    // refuses with a message and returns false, changing nothing, so that
+    // the dialog stays open. The conditions come from what the user typed
+    // last: the full text when it was changed after the editor last showed
+    // it (and after "NOT" and the expression), otherwise the conditions as
+    // the lists hold them, the shown "NOT" and expression stored. A chance
+    // the user typed, and an empty one, must be a whole number from 0 to 100.
     bool accept();
 
-    // The first kFullTextReadChars characters of `fullText` (see above).
-    [[nodiscard]] std::string_view readFullText() const;
+    // Tells the user that `field` holds `character` (beyond U+00FF, which the
+    // 8-bit definitions file cannot hold), on line `line` of the full text.
+    void refuseCharacter(TypedField field, int line, char32_t character);
 
-    // The edited copy; only its trigger changes, never the trigger's name.
+    // The edited copy; only its trigger changes, and of the trigger's name
+    // only an empty one.
     AncillaryRecord record;
     std::vector<std::string> events;
     // Distinct condition names, in the order first met.
@@ -92,11 +115,24 @@ public:
     std::string chance;               // "Chance to acquire ancillary:"
     std::string triggerName;          // "Trigger Name", read-only
     TextList eventChoice{true};       // "When To Test", sorted, one selection
+    Typed lastTyped = Typed::nothing;
 
 private:
     void addNamesOf(const TriggerRecord& trigger, bool edited);
+    [[nodiscard]] std::string freeTriggerName() const;
+    // True when "NOT" or the expression differ from what was shown for the
+    // condition at `pendingIndex`.
+    [[nodiscard]] bool conditionTyped() const;
+    // Stores the typed "NOT" and expression into the condition at
+    // `pendingIndex`; false, with a message, when it would not fit.
+    bool storePending();
+    void showFullText(std::string text);
 
     WindowServices& window_;
+    std::string openedChance_;     // the chance as the trigger had it
+    std::string shownFullText_;    // the full text as the editor last set it
+    bool shownNot_ = false;        // "NOT" and the expression as last shown
+    std::string shownExpression_;
 };
 
 // "Edit Trigger" opens the editor only while an entry of the main window's

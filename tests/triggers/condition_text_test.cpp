@@ -55,28 +55,36 @@ const ParseCase kParseCases[] = {
     {"empty text", "", {}},
     {"blanks and line ends only", " \t\r\n \n\r\n\v\f  ", {}},
     {"text of a trigger without conditions", "    Condition ", {}},
-    {"a single word", "Condition", {}},
+    {"a lone Condition", "Condition", {}},
     {"one condition without a line end", "Condition EndedInSettlement", {"EndedInSettlement"}},
     {"a Condition line and an and line", "Condition EndedInSettlement\r\nand not EndedInSettlement",
      {"EndedInSettlement", "not EndedInSettlement"}},
     {"the conditions text as the writer makes it",
      "    Condition IsGeneral\r\n          and Trait Bug = 1\r\n          and not EndedInSettlement\r\n",
      {"IsGeneral", "Trait Bug = 1", "not EndedInSettlement"}},
-    {"the first word is never examined", "If IsGeneral\nwhatever Trait X = 1", {"IsGeneral", "Trait X = 1"}},
-    {"a single-word line takes the whole next line", "Condition\nand EndedInSettlement",
-     {"and EndedInSettlement"}},
-    {"a single-word last line gives nothing", "Condition A\r\nand", {"A"}},
+    {"lines without a leading word", "IsGeneral\nTrait X = 1", {"IsGeneral", "Trait X = 1"}},
+    {"a one-word line is a condition, the next line's and is dropped", "IsGeneral\nand Trait X = 1",
+     {"IsGeneral", "Trait X = 1"}},
+    {"any other first word belongs to the condition", "If IsGeneral\nwhatever Trait X = 1",
+     {"If IsGeneral", "whatever Trait X = 1"}},
+    {"a lone Condition line gives nothing, the next and is dropped", "Condition\nand EndedInSettlement",
+     {"EndedInSettlement"}},
+    {"a lone and gives nothing", "Condition A\r\nand", {"A"}},
+    {"the word must stand alone", "Conditional X\nandrew Y\nConditionX", {"Conditional X", "andrew Y", "ConditionX"}},
+    {"letter case matters", "condition X\nAnd Y", {"condition X", "And Y"}},
+    {"only one leading word is dropped", "Condition Condition X\nand and", {"Condition X", "and"}},
+    {"a tab after the word", "Condition\tIsGeneral\nand\t\tX", {"IsGeneral", "X"}},
     {"trailing blanks stay", "Condition IsGeneral  \t\nand X ", {"IsGeneral  \t", "X "}},
     {"leading blanks and blank lines are dropped", "   Condition   IsGeneral\n\n\r\n  \t  and\t X\n\n",
      {"IsGeneral", "X"}},
     {"lone CR ends a line", "Condition A\rand B\rand C", {"A", "B", "C"}},
     {"lone LF ends a line", "Condition A\nand B\n", {"A", "B"}},
-    {"a long condition is cut, the next line read as usual", "Condition " + k70 + "\r\nand X",
-     {k70.substr(0, 63), "X"}},
+    {"a condition of 63 characters", "Condition " + std::string(63, 'y'), {std::string(63, 'y')}},
+    {"byte A0 is not a blank", "Condition \xA0Trait X\xA0= 1\xA0", {"\xA0Trait X\xA0= 1\xA0"}},
     {"the taken text also inside the first word", "Condition on\nand X", {"on", "X"}},
     {"the text ends at a NUL", "Condition A\nand B\0C\nand D"s, {"A", "B"}},
     {"fifteen conditions", numberedLines(15), numbered(15)},
-    {"more than fifteen keeps the first fifteen", numberedLines(40), numbered(15)},
+    {"fifteen conditions among blank lines", "\r\n" + numberedLines(15) + "\r\n  \r\nand\r\n", numbered(15)},
 };
 
 TEST(ParseConditions, Cases)
@@ -89,13 +97,52 @@ TEST(ParseConditions, Cases)
         t.chance = "10";
         for (int i = 0; i < 15; ++i) t.setCondition(i, "Stale" + std::to_string(i));
 
-        parseConditions(t, c.text);
+        EXPECT_TRUE(parseConditions(t, c.text).ok());
 
         EXPECT_EQ(conditionsOf(t), c.conditions);
         for (int i = t.conditionCount(); i < TriggerRecord::kSlots; ++i) EXPECT_TRUE(t.condition(i).empty()) << i;
         EXPECT_EQ(t.name, "trigger_Scribe");
         EXPECT_EQ(t.whenToTest, "CharacterTurnEnd");
         EXPECT_EQ(t.chance, "10");
+    }
+}
+
+struct RefusedCase {
+    const char* what;
+    std::string text;
+    ConditionsFault fault;
+    int line;
+    std::size_t length;
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"sixteen conditions", numberedLines(16), ConditionsFault::tooManyConditions, 16, 0},
+    {"forty conditions: the sixteenth line is named", numberedLines(40), ConditionsFault::tooManyConditions, 16, 0},
+    {"blank lines count as lines", "\n\r\n" + numberedLines(16), ConditionsFault::tooManyConditions, 18, 0},
+    {"a lone CR is a line end, CR LF one", "\r\r\n" + numberedLines(16), ConditionsFault::tooManyConditions, 18, 0},
+    {"a condition of 64 characters", "Condition " + std::string(64, 'x'), ConditionsFault::conditionTooLong, 1, 64},
+    {"a condition of 70 characters on line 2", "Condition A\r\nand " + k70 + "\r\nand X",
+     ConditionsFault::conditionTooLong, 2, 70},
+    {"trailing blanks count", "Condition " + std::string(60, 'x') + "    ", ConditionsFault::conditionTooLong, 1, 64},
+    {"the first fault is named", "Condition " + k70 + "\n" + numberedLines(16), ConditionsFault::conditionTooLong, 1,
+     70},
+};
+
+TEST(ParseConditions, WhatDoesNotFitIsRefusedAndNothingIsStored)
+{
+    for (const RefusedCase& c : kRefusedCases) {
+        SCOPED_TRACE(c.what);
+        TriggerRecord t;
+        t.appendCondition("Stale");
+        const TriggerRecord before = t;
+
+        const ConditionsParse result = parseConditions(t, c.text);
+
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.fault, c.fault);
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_EQ(result.length, c.length);
+        EXPECT_EQ(t, before);
     }
 }
 
@@ -218,9 +265,9 @@ TEST(ParseConditions, BadInput)
         SCOPED_TRACE(input.what);
         expectWithinLimits(parsed(input.text));
     }
-    EXPECT_EQ(parsed(manyLines).conditionCount(), 15);
-    EXPECT_EQ(parsed(manyLines).condition(14), "Line14");
-    EXPECT_EQ(parsed(oneLine).condition(0), std::string(63, 'z'));
+    TriggerRecord t;
+    EXPECT_EQ(parseConditions(t, manyLines).line, 16);
+    EXPECT_EQ(parseConditions(t, oneLine).length, 1u << 20);  // "w" is part of the condition
     EXPECT_EQ(parsed(blankLines).conditionCount(), 0);
     EXPECT_EQ(parsed(nuls).conditionCount(), 0);
     EXPECT_EQ(conditionsOf(parsed(nulsInside)), (std::vector<std::string>{"A", "B"}));

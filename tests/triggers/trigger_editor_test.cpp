@@ -148,19 +148,72 @@ TEST_F(TriggerEditorTest, ParseTextDropsTheNotShownBefore)
     EXPECT_EQ(workingCopy.trigger.condition(0), "EndedInSettlement");
 }
 
-TEST_F(TriggerEditorTest, TypedTextCountsOnOkOnlyWithoutAUsedSelection)
+TEST_F(TriggerEditorTest, OkStoresWhatWasTypedLast)
 {
     const std::string typed = "Condition IsGeneral\r\nand Attribute Command >= 5";
+    const std::vector<std::string> typedConditions{"IsGeneral", "Attribute Command >= 5"};
+    const std::vector<std::string> shownConditions{"EndedInSettlement", "not IsGeneral", "Trait Bug = 7"};
+
+    // The full text typed, with or without a Used entry selected.
     open("Scribe");
     editor->fullText = typed;
     ok();
-    EXPECT_EQ(conditionsOf(workingCopy.trigger), (std::vector<std::string>{"IsGeneral", "Attribute Command >= 5"}));
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), typedConditions);
 
     open("Scribe");
     selectUsed(1);
     editor->fullText = typed;
+    editor->lastTyped = TriggerEditor::Typed::fullText;
     ok();
-    EXPECT_EQ(conditionsOf(workingCopy.trigger), conditionsOf(records[1].trigger));
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), typedConditions);
+
+    // Both typed: the one typed last wins.
+    open("Scribe");
+    selectUsed(2);
+    editor->fullText = typed;
+    editor->expression = " Bug = 7";
+    editor->lastTyped = TriggerEditor::Typed::condition;
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), shownConditions);
+
+    open("Scribe");
+    selectUsed(2);
+    editor->expression = " Bug = 7";
+    editor->fullText = typed;
+    editor->lastTyped = TriggerEditor::Typed::fullText;
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), typedConditions);
+
+    // Typed into the full text, then shown again by a selection: the
+    // expression typed after that wins.
+    open("Scribe");
+    editor->fullText = typed;
+    editor->lastTyped = TriggerEditor::Typed::fullText;
+    selectUsed(2);
+    editor->expression = " Bug = 7";
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), shownConditions);
+}
+
+TEST_F(TriggerEditorTest, APlainOkLeavesEveryConditionByteForByte)
+{
+    records.append(ancillary("Odd", "CharacterTurnEnd",
+                             {"Trait X\xA0= 1", "not  IsGeneral", "  Attribute Command >= 1", "Trait Y = 1 not z"}));
+    const TriggerRecord before = records.back().trigger;
+    open("Odd");
+    editor->chance = "20";
+    ok();
+    EXPECT_EQ(conditionsOf(workingCopy.trigger), conditionsOf(before));
+    EXPECT_EQ(workingCopy.trigger.chance, "20");
+
+    // Selecting entries shows them without storing them again.
+    for (int i = 0; i < 4; ++i) {
+        open("Odd");
+        selectUsed(i);
+        selectUsed((i + 1) % 4);
+        ok();
+        EXPECT_EQ(workingCopy.trigger, before) << i;
+    }
 }
 
 TEST_F(TriggerEditorTest, CancelLeavesTheWorkingCopyAsItWas)
@@ -283,11 +336,11 @@ TEST_F(TriggerEditorTest, ParseTextShowsTheConditionNowAtTheShownPosition)
 TEST_F(TriggerEditorTest, OkFoldsChanceEventAndFullText)
 {
     TriggerEditor& e = open("Scribe");
-    e.chance = "12345678901234567890";
+    e.chance = "75";
     e.eventChoice.select(e.eventChoice.find("PostBattle"));
     e.fullText = "";
     ok();
-    EXPECT_EQ(workingCopy.trigger.chance, "123456789012345");
+    EXPECT_EQ(workingCopy.trigger.chance, "75");
     EXPECT_EQ(workingCopy.trigger.whenToTest, "PostBattle");
     EXPECT_EQ(workingCopy.trigger.conditionCount(), 0);
     EXPECT_EQ(workingCopy.trigger.name, "trigger_Scribe");
@@ -314,16 +367,16 @@ TEST_F(TriggerEditorTest, OkKeepsFifteenLongConditions)
     for (int i = 0; i < 15; ++i) longOnes.push_back("Trait" + std::to_string(i) + " " + std::string(63, 'v'));
     records.append(ancillary("Sage", "CharacterTurnEnd", longOnes));
     TriggerEditor& e = open("Sage");
-    ASSERT_GT(e.fullText.size(), TriggerEditor::kFullTextReadChars);
+    ASSERT_GT(e.fullText.size(), 1023u);  // more than an edit control's usual buffer
     selectUsed(0);
     ok();
     EXPECT_EQ(workingCopy.trigger, records.back().trigger);
 
-    // Typed text is read up to 1023 characters.
+    // Typed text is read whole.
     open("Sage");
-    editor->fullText = "Condition A\n" + std::string(1100, 'w');
+    editor->fullText += "\r\n";
     ok();
-    EXPECT_EQ(workingCopy.trigger.conditionCount(), 1);
+    EXPECT_EQ(workingCopy.trigger, records.back().trigger);
 }
 
 TEST_F(TriggerEditorTest, NamesDifferingInCaseKeepTheirOwnEntries)
@@ -359,6 +412,177 @@ TEST_F(TriggerEditorTest, EditsOfTheTriggerShowInTheListsWhenRebuilt)
     e.addCondition();
     e.rebuildConditionLists();
     EXPECT_EQ(used(), (std::vector<std::string>{"Trait"}));
+}
+
+TEST_F(TriggerEditorTest, OkRefusesAChanceThatIsNotAWholeNumberFrom0To100)
+{
+    const struct {
+        const char* chance;
+        bool taken;
+    } cases[] = {{"", false},    {"abc", false},  {"101", false}, {"-1", false},  {"+5", false},
+                 {"1.5", false}, {"10%", false},  {"1 0", false}, {"1000", false}, {"12345678901234567890", false},
+                 {" ", false},   {"0", true},     {"100", true},  {"007", true},  {" 7 ", true},
+                 {"\t42", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chance);
+        open("Scribe");
+        window.messages.clear();
+        editor->chance = c.chance;
+        const TriggerRecord before = editor->record.trigger;
+        EXPECT_EQ(editor->accept(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(editor->record.trigger.chance, c.chance);
+            EXPECT_TRUE(window.messages.empty());
+        } else {
+            EXPECT_EQ(editor->record.trigger, before);
+            EXPECT_EQ(window.messages,
+                      (std::vector<std::string>{"The chance to acquire the ancillary must be a whole number from 0 "
+                                                "to 100. Type one into \"Chance to acquire ancillary:\", then press "
+                                                "OK again."}));
+            EXPECT_EQ(editor->chance, c.chance);  // as typed, for correction
+        }
+    }
+}
+
+TEST_F(TriggerEditorTest, AChanceNotTypedIsKeptAsTheTriggerHadIt)
+{
+    // A file may follow the chance with a comment; the game reads the number.
+    records.append(ancillary("Templar", "CharacterTurnEnd", {"IsGeneral"}, "33  ;so there's a chance for it"));
+    open("Templar");
+    ok();
+    EXPECT_EQ(workingCopy.trigger.chance, "33  ;so there's a chance for it");
+    EXPECT_TRUE(window.messages.empty());
+
+    // An empty chance is refused even untouched: no line would acquire the
+    // ancillary, and the game would run on into the next trigger.
+    open("Mute");
+    editor->chance = "";
+    editor->accept();
+    records.back().trigger.chance = "";
+    open("Templar");
+    EXPECT_FALSE(editor->accept());
+    EXPECT_EQ(window.messages.size(), 2u);
+}
+
+TEST_F(TriggerEditorTest, FullTextThatDoesNotFitIsRefusedAsTyped)
+{
+    std::string sixteen = "Condition C0";
+    for (int i = 1; i < 16; ++i) sixteen += "\r\nand C" + std::to_string(i);
+    const std::string tooLong = "Condition IsGeneral\r\nand Trait " + std::string(60, 'x');
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {sixteen, "Line 16 of the full text would be a sixteenth condition, but a trigger holds at most 15. Remove "
+                  "conditions until 15 are left, then try again."},
+        {tooLong, "Line 2 of the full text gives a condition of 66 characters, but a condition holds at most 63. "
+                  "Shorten it, then try again."},
+    };
+    for (const auto& c : cases) {
+        for (const bool viaOk : {false, true}) {
+            SCOPED_TRACE(c.message + (viaOk ? " (OK)" : " (Parse Text)"));
+            open("Scribe");
+            window.messages.clear();
+            selectUsed(1);
+            editor->fullText = c.text;
+            editor->lastTyped = TriggerEditor::Typed::fullText;
+            const TriggerRecord before = editor->record.trigger;
+            const std::vector<std::string> usedBefore = used();
+            if (viaOk)
+                EXPECT_FALSE(editor->accept());
+            else
+                editor->parseText();
+            EXPECT_EQ(window.messages, (std::vector<std::string>{c.message}));
+            EXPECT_EQ(editor->record.trigger, before);
+            EXPECT_EQ(used(), usedBefore);
+            EXPECT_EQ(editor->fullText, c.text);
+        }
+    }
+}
+
+TEST_F(TriggerEditorTest, AConditionLongerThan63WithItsExpressionIsRefused)
+{
+    const std::string expression = " Bug = " + std::string(52, '1');  // "Trait" + 59 = 64 characters
+    const std::string message = "With this Boolean expression the condition would be 64 characters long, but a "
+                                "condition holds at most 63. Shorten the expression, then try again.";
+    TriggerEditor& e = open("Scribe");
+    const TriggerRecord before = e.record.trigger;
+    selectUsed(2);
+    e.expression = expression;
+    EXPECT_FALSE(e.storeAndShowSelection());  // nothing newly selected
+    e.conditions.current.select(0);
+    EXPECT_FALSE(e.storeAndShowSelection());
+    EXPECT_EQ(e.conditions.current.selected(), 2);  // the selection goes back
+    EXPECT_EQ(e.expression, expression);
+    e.conditions.available.select(0);
+    e.addCondition();
+    EXPECT_FALSE(e.accept());
+    EXPECT_EQ(window.messages, (std::vector<std::string>(4, message)));
+    EXPECT_EQ(e.record.trigger, before);
+    EXPECT_EQ(used(), (std::vector<std::string>{"EndedInSettlement", "IsGeneral", "Trait"}));
+
+    e.expression.pop_back();  // 63 characters fit
+    ok();
+    EXPECT_EQ(workingCopy.trigger.condition(2), "Trait" + expression.substr(0, expression.size() - 1));
+}
+
+TEST_F(TriggerEditorTest, ATriggerWithoutANameIsNamedAfterItsAncillary)
+{
+    records.append(ancillary("Nomad", "", {}, ""));
+    records.back().trigger.name = "";
+    records.append(ancillary("Other", "PostBattle", {}));
+    records.back().trigger.name = "trigger_Sage";
+    TriggerEditor& e = open("Nomad");
+    EXPECT_EQ(e.triggerName, "trigger_Nomad");
+    e.chance = "10";
+    e.eventChoice.select(e.eventChoice.find("PostBattle"));
+    ok();
+    EXPECT_EQ(workingCopy.trigger.name, "trigger_Nomad");
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "PostBattle");
+
+    // The name taken by a loaded trigger gets a number.
+    records.append(ancillary("Sage", "", {}, ""));
+    records.back().trigger.name = "";
+    EXPECT_EQ(open("Sage").triggerName, "trigger_Sage2");
+    records[records.findByName("Mute")].trigger.name = "trigger_Sage2";
+    EXPECT_EQ(open("Sage").triggerName, "trigger_Sage3");
+
+    // A long name gives up its end to the number and fits the field.
+    const std::string longName(60, 'L');
+    records.append(ancillary(longName.c_str(), "", {}, ""));
+    records.back().trigger.name = "";
+    EXPECT_EQ(open(longName.c_str()).triggerName, "trigger_" + longName.substr(0, 55));
+    records[0].trigger.name = "trigger_" + longName.substr(0, 55);
+    EXPECT_EQ(open(longName.c_str()).triggerName, "trigger_" + longName.substr(0, 54) + "2");
+
+    // A named trigger keeps its name.
+    EXPECT_EQ(open("Scribe").triggerName, "trigger_Scribe");
+}
+
+TEST_F(TriggerEditorTest, OkRefusesATriggerWithoutAnEvent)
+{
+    records.append(ancillary("Nomad", "", {"IsGeneral"}));
+    TriggerEditor& e = open("Nomad");
+    EXPECT_FALSE(e.accept());
+    EXPECT_EQ(window.messages, (std::vector<std::string>{"Choose in \"When To Test\" the event at which the game "
+                                                         "tests this trigger, then press OK again."}));
+    e.eventChoice.select(e.eventChoice.find("CharacterTurnStart"));
+    ok();
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "CharacterTurnStart");
+}
+
+TEST_F(TriggerEditorTest, CharactersTheFileCannotHoldAreNamedInTheMessage)
+{
+    open("Scribe");
+    editor->refuseCharacter(TriggerEditor::TypedField::fullText, 3, U'\U0001F600');
+    editor->refuseCharacter(TriggerEditor::TypedField::expression, 0, U'\u2019');
+    editor->refuseCharacter(TriggerEditor::TypedField::chance, 0, U'\u0100');
+    const std::string rest = ", which the definitions file cannot hold: it holds 8-bit text, characters up to U+00FF. "
+                             "Remove or replace it, then try again.";
+    EXPECT_EQ(window.messages,
+              (std::vector<std::string>{"Line 3 of the full text holds the character U+1F600" + rest,
+                                        "The Boolean expression holds the character U+2019" + rest,
+                                        "The chance holds the character U+0100" + rest}));
 }
 
 TEST(TriggerEditorOpening, NeedsASelectedAncillary)
