@@ -110,8 +110,13 @@ PreviewPicture buildPreviewPicture(std::string_view gameFolder, std::string_view
     PreviewPicture picture = placeholderPicture();
     if (!isPictureFileName(imageName)) return picture;
 
+    // Only a picture of the preview's size can be shown: no more of the file
+    // is read than such a picture can need, and a larger one is refused from
+    // its header before anything is allocated for it.
+    constexpr TgaLimits kPreviewLimits{TgaImage::maxFileBytesFor(kPreviewWidth, kPreviewHeight), kPreviewWidth,
+                                       kPreviewHeight};
     TgaImage image;
-    if (image.load(previewPicturePath(gameFolder, imageName)) != TgaResult::Ok) return picture;
+    if (image.load(previewPicturePath(gameFolder, imageName), kPreviewLimits) != TgaResult::Ok) return picture;
     if (image.width() != kPreviewWidth || image.height() != kPreviewHeight) return picture;
     if (image.depth() != 24 && image.depth() != 32) return picture;
 

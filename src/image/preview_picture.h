@@ -41,9 +41,12 @@ struct PreviewPicture {
 [[nodiscard]] std::string previewPicturePath(std::string_view gameFolder, std::string_view imageName);
 
 // Reads and decodes the picture named `imageName` from the picture folder of
-// `gameFolder`; the placeholder when it is missing, not decodable, not
-// 33 x 41, not 24 or 32 bits, or when the name is not a plain file name (in
-// which case no file is opened).
+// `gameFolder`; the placeholder when it is missing, not a regular file, not
+// decodable, not 33 x 41, not 24 or 32 bits, or when the name is not a plain
+// file name (in which case no file is opened). At most
+// TgaImage::maxFileBytesFor(33, 41) bytes of the file are read, and a
+// picture whose header claims more than 33 x 41 is refused before the
+// decoder allocates anything.
 [[nodiscard]] PreviewPicture buildPreviewPicture(std::string_view gameFolder, std::string_view imageName);
 
 }  // namespace orvale

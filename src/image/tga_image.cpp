@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <optional>
-#include <string>
 
 #include "platform/files.h"
 
@@ -40,10 +38,24 @@ std::int16_t i16At(std::span<const std::uint8_t> b, std::size_t at) noexcept
     return u >= 0x8000 ? static_cast<std::int16_t>(static_cast<int>(u) - 0x10000) : static_cast<std::int16_t>(u);
 }
 
+unsigned long long gAllocated = 0;
+
+// Fills `block` with the bytes [from, to), counting them.
+template <class It>
+void fillBlock(std::vector<std::uint8_t>& block, It from, It to)
+{
+    gAllocated += static_cast<unsigned long long>(to - from);
+    block.assign(from, to);
+}
+
 bool isTrueColourDepth(unsigned depth) noexcept { return depth == 24 || depth == 32; }
 bool isColourMappedDepth(unsigned depth) noexcept { return depth == 8; }
 
 }  // namespace
+
+void resetTgaAllocationCount() noexcept { gAllocated = 0; }
+
+unsigned long long tgaAllocationCount() noexcept { return gAllocated; }
 
 const char* toString(TgaResult result) noexcept
 {
@@ -65,33 +77,34 @@ void TgaImage::release() noexcept
     palette_.shrink_to_fit();
 }
 
-TgaResult TgaImage::load(std::string_view path)
+TgaResult TgaImage::load(std::string_view path, const TgaLimits& limits)
 {
     release();
     try {
-        const std::optional<std::string> file = platform::readFile(path);
-        if (!file) return TgaResult::OpenFailed;
-        return loadFromMemory(std::string_view(*file));
+        const platform::FileRead file = platform::readFilePrefix(path, limits.maxFileBytes);
+        if (file.status != platform::ReadStatus::Ok) return TgaResult::OpenFailed;
+        return loadFromMemory(std::string_view(file.bytes), limits);
     } catch (const std::bad_alloc&) {
         release();
         return TgaResult::OutOfMemory;
     }
 }
 
-TgaResult TgaImage::loadFromMemory(std::string_view bytes)
+TgaResult TgaImage::loadFromMemory(std::string_view bytes, const TgaLimits& limits)
 {
     // The bytes of a std::string are accessed as unsigned bytes: char and
     // unsigned char may alias each other.
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return loadFromMemory(std::span<const std::uint8_t>(data, bytes.size()));
+    return loadFromMemory(std::span<const std::uint8_t>(data, bytes.size()), limits);
 }
 
-TgaResult TgaImage::loadFromMemory(std::span<const std::uint8_t> bytes)
+TgaResult TgaImage::loadFromMemory(std::span<const std::uint8_t> whole, const TgaLimits& limits)
 {
+    const std::span<const std::uint8_t> bytes = whole.first(std::min(whole.size(), limits.maxFileBytes));
     release();
     TgaResult result = TgaResult::OutOfMemory;
     try {
-        result = decode(bytes);
+        result = decode(bytes, limits);
     } catch (const std::bad_alloc&) {
         result = TgaResult::OutOfMemory;
     }
@@ -100,7 +113,7 @@ TgaResult TgaImage::loadFromMemory(std::span<const std::uint8_t> bytes)
     return result;
 }
 
-TgaResult TgaImage::decode(std::span<const std::uint8_t> file)
+TgaResult TgaImage::decode(std::span<const std::uint8_t> file, const TgaLimits& limits)
 {
     const std::size_t size = file.size();
     if (size < kHeaderSize) return TgaResult::BadData;
@@ -121,6 +134,7 @@ TgaResult TgaImage::decode(std::span<const std::uint8_t> file)
         !(u16At(file, kMapFirstEntry) == 0 && u16At(file, kMapLength) == 256 && file[kMapEntrySize] == 24))
         return TgaResult::Unsupported;
     if (width_ < 1 || height_ < 1) return TgaResult::BadData;
+    if (width_ > limits.maxWidth || height_ > limits.maxHeight) return TgaResult::Unsupported;
     depth_ = file[kPixelDepth];
     if (file[kDescriptor] > kMaxDescriptor) return TgaResult::Unsupported;
 
@@ -143,8 +157,8 @@ TgaResult TgaImage::decode(std::span<const std::uint8_t> file)
 
     if (imageType_ == 1 || imageType_ == 2) {
         if (wideSize > size - dataStart) return TgaResult::BadData;
-        pixels_.assign(file.begin() + static_cast<std::ptrdiff_t>(dataStart),
-                       file.begin() + static_cast<std::ptrdiff_t>(dataStart + dataSize_));
+        fillBlock(pixels_, file.begin() + static_cast<std::ptrdiff_t>(dataStart),
+                  file.begin() + static_cast<std::ptrdiff_t>(dataStart + dataSize_));
     } else {
         const TgaResult rle = decodeRunLength(file, dataStart);
         if (rle != TgaResult::Ok) return rle;
@@ -169,6 +183,7 @@ TgaResult TgaImage::decodeRunLength(std::span<const std::uint8_t> file, std::siz
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     if (pixelCount > maxPixels) return TgaResult::BadData;
 
+    gAllocated += dataSize_;
     pixels_.assign(dataSize_, 0);
     std::uint8_t* out = pixels_.data();
     const std::size_t end = dataSize_;
@@ -196,8 +211,8 @@ TgaResult TgaImage::decodeRunLength(std::span<const std::uint8_t> file, std::siz
 
 void TgaImage::readPalette(std::span<const std::uint8_t> file, std::size_t mapStart)
 {
-    palette_.assign(file.begin() + static_cast<std::ptrdiff_t>(mapStart),
-                    file.begin() + static_cast<std::ptrdiff_t>(mapStart + kPaletteSize));
+    fillBlock(palette_, file.begin() + static_cast<std::ptrdiff_t>(mapStart),
+              file.begin() + static_cast<std::ptrdiff_t>(mapStart + kPaletteSize));
     for (std::size_t i = 0; i + 2 < palette_.size(); i += 3) std::swap(palette_[i], palette_[i + 2]);
 }
 

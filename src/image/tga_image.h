@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace orvale {
 
 // The result of a load. The values are distinct bits.
@@ -23,18 +25,47 @@ enum class TgaResult : unsigned {
 
 [[nodiscard]] const char* toString(TgaResult result) noexcept;
 
+// How far a load may go. A picture wider or higher than allowed is refused
+// as Unsupported from its header, before anything is allocated for it.
+struct TgaLimits {
+    // No more of the file than this is read; bytes past it (such as the
+    // footer of a TGA 2.0 file) are never looked at.
+    std::size_t maxFileBytes = platform::kMaxDataFileSize;
+    int maxWidth = 32767;
+    int maxHeight = 32767;
+};
+
+// Bytes of pixel and palette blocks the decoder has allocated since the last
+// reset, so that a test can show nothing beyond a picture's need was
+// allocated. Counted on the one thread the decoder runs on.
+void resetTgaAllocationCount() noexcept;
+[[nodiscard]] unsigned long long tgaAllocationCount() noexcept;
+
 class TgaImage {
 public:
     static constexpr std::size_t kHeaderSize = 18;
     static constexpr std::size_t kPaletteSize = 768;  // 256 entries of 3 bytes
 
+    // The most bytes a file of a width x height picture can need: header,
+    // the longest identification field, the colour map and run-length data
+    // at its worst, one packet of one byte and one pixel of four bytes for
+    // every pixel. Uncompressed data is never longer.
+    [[nodiscard]] static constexpr std::size_t maxFileBytesFor(int width, int height) noexcept
+    {
+        return kHeaderSize + 255 + kPaletteSize +
+               static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (1 + 4);
+    }
+
     TgaImage() = default;
 
-    // Reads the file at `path` (the game's spelling) with one read and decodes it.
-    TgaResult load(std::string_view path);
-    // Decodes a whole file held in memory; load() uses it for the file's bytes.
-    TgaResult loadFromMemory(std::span<const std::uint8_t> bytes);
-    TgaResult loadFromMemory(std::string_view bytes);
+    // Reads the start of the file at `path` (the game's spelling), at most
+    // limits.maxFileBytes, with one read, and decodes it. A file that is
+    // missing or is not a regular file (a FIFO, a device) is OpenFailed, and
+    // is not waited on.
+    TgaResult load(std::string_view path, const TgaLimits& limits = {});
+    // Decodes a file held in memory; load() uses it for the file's bytes.
+    TgaResult loadFromMemory(std::span<const std::uint8_t> bytes, const TgaLimits& limits = {});
+    TgaResult loadFromMemory(std::string_view bytes, const TgaLimits& limits = {});
 
     // Only meaningful after a load that returned Ok.
     [[nodiscard]] int width() const noexcept { return width_; }
@@ -54,7 +85,7 @@ public:
     void swapRedBlue() noexcept;
 
 private:
-    TgaResult decode(std::span<const std::uint8_t> file);
+    TgaResult decode(std::span<const std::uint8_t> file, const TgaLimits& limits);
     TgaResult decodeRunLength(std::span<const std::uint8_t> file, std::size_t dataStart);
     void readPalette(std::span<const std::uint8_t> file, std::size_t mapStart);
     void flipRows() noexcept;

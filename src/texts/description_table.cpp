@@ -1,10 +1,9 @@
 #include "texts/description_table.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "platform/files.h"
+#include "texts/data_file_messages.h"
 
 namespace orvale {
 
@@ -65,10 +64,24 @@ const std::u16string& DescriptionTable::separator()
 bool DescriptionTable::Load(std::string_view path)
 {
     *this = DescriptionTable{};
-    std::optional<std::string> bytes = platform::readFile(path);
-    if (!bytes) return false;
-    LoadFromBytes(std::move(*bytes));
+    platform::FileRead read = platform::readDataFile(path);
+    if (read.status != platform::ReadStatus::Ok) {
+        readStatus_ = read.status;
+        fileSize_ = read.size;
+        return false;
+    }
+    LoadFromBytes(std::move(read.bytes));
+    readStatus_ = read.status;
+    fileSize_ = read.size;
     return true;
+}
+
+std::optional<std::string> DescriptionTable::loadProblem(std::string_view path) const
+{
+    if (readStatus_ != platform::ReadStatus::Ok)
+        return dataFileReadMessage(path, readStatus_, fileSize_, "Error loading " + std::string(path));
+    if (!isDisplayTextEncoding(encoding_)) return displayTextEncodingMessage(path, encoding_);
+    return std::nullopt;
 }
 
 void DescriptionTable::LoadFromBytes(std::string_view bytes) { LoadFromBytes(std::string(bytes)); }
@@ -76,6 +89,9 @@ void DescriptionTable::LoadFromBytes(std::string_view bytes) { LoadFromBytes(std
 void DescriptionTable::LoadFromBytes(std::string&& bytes)
 {
     *this = DescriptionTable{};
+    encoding_ = detectTextEncoding(bytes).encoding;
+    readStatus_ = platform::ReadStatus::Ok;
+    fileSize_ = bytes.size();
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         hadByteOrderMark_ = true;
@@ -102,67 +118,14 @@ std::size_t DescriptionTable::findUnit(char16_t unit, std::size_t from) const no
     return std::u16string::npos;
 }
 
-namespace {
-
-// Eight bytes of `bytes` from `at` (zeros past its end), as one
-// little-endian number.
-std::uint64_t wordAt(std::string_view bytes, std::size_t at) noexcept
+std::size_t DescriptionTable::findKey(std::u16string_view key) const
 {
-    const auto byte = [&](std::size_t i) -> std::uint64_t {
-        return static_cast<unsigned char>(bytes[at + i]);
-    };
-    if (at + 8 <= bytes.size())
-        return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24 | byte(4) << 32 | byte(5) << 40 |
-               byte(6) << 48 | byte(7) << 56;
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; at + i < bytes.size(); ++i) v |= byte(i) << (8 * i);
-    return v;
-}
-
-// Mask of the first `units` code units of a word (0 to 4).
-constexpr std::uint64_t unitMask(std::size_t units) noexcept
-{
-    return units >= 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * units)) - 1;
-}
-
-}  // namespace
-
-void DescriptionTable::buildBraceIndex()
-{
-    indexed_ = true;
-    braces_.clear();
-    // Room for a "{" in every 16 code units is far more than display texts
-    // hold; pages of the room that stay unused are never touched.
-    braces_.reserve(count_ / 16 + 16);
-    const std::string_view bytes = unitBytes();
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        const void* hit = std::memchr(bytes.data() + from, '{', bytes.size() - from);
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
-        from = at + 1;
-        if (at % 2 != 0 || bytes[at + 1] != '\0') continue;
-        braces_.push_back({at / 2, wordAt(bytes, at + 2), wordAt(bytes, at + 10)});
-    }
-}
-
-std::size_t DescriptionTable::findKey(std::u16string_view key)
-{
-    // Every occurrence of a key starts at a "{". The index holds each "{"
-    // with the eight code units after it, which sorts out nearly every
-    // candidate without touching the text; the rest are compared whole.
-    if (!indexed_) buildBraceIndex();
+    // The key as its code units lie in the file; a match counts only where it
+    // starts on a code unit, not on the second byte of one.
     const std::string needle = littleEndianBytes(key);
-    const std::size_t after = key.size() - 1;  // code units after the "{"
-    const std::uint64_t first = wordAt(needle, 2) & unitMask(after);
-    const std::uint64_t second = wordAt(needle, 10) & unitMask(after > 4 ? after - 4 : 0);
-    const std::uint64_t firstMask = unitMask(after);
-    const std::uint64_t secondMask = unitMask(after > 4 ? after - 4 : 0);
     const std::string_view bytes = unitBytes();
-    for (const Brace& b : braces_)
-        if ((b.first & firstMask) == first && (b.second & secondMask) == second &&
-            bytes.compare(2 * b.position, needle.size(), needle) == 0)
-            return b.position;
+    for (std::size_t at = bytes.find(needle); at != std::string_view::npos; at = bytes.find(needle, at + 1))
+        if (at % 2 == 0) return at / 2;
     return std::u16string::npos;
 }
 
@@ -258,6 +221,7 @@ std::string DescriptionTable::RewriteToBytes(const DescriptionFields& fields) co
 
 bool DescriptionTable::Rewrite(std::string_view path, const DescriptionFields& fields) const
 {
+    if (readStatus_ != platform::ReadStatus::Ok || !isDisplayTextEncoding(encoding_)) return false;
     return platform::replaceFile(path, RewriteToBytes(fields)) == platform::WriteStatus::Ok;
 }
 

@@ -15,11 +15,13 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
+#include "texts/text_encoding.h"
 
 namespace orvale {
 
@@ -72,9 +74,20 @@ public:
     // a line end, "¬" and fifteen "-", a line end and a blank line.
     static const std::u16string& separator();
 
-    // Reads the file with platform::readFile. False when it cannot be read;
-    // the table is then left empty. An empty file loads as an empty text.
+    // Reads the whole file (platform::readDataFile, with its size limit).
+    // False when it cannot be read: missing, not a regular file, too large or
+    // changing while read; the table is then left empty. An empty file loads
+    // as an empty text. Any file that is read is decoded by the rule of
+    // LoadFromBytes, whatever its encoding; encoding() tells whether it may
+    // be rewritten.
     bool Load(std::string_view path);
+
+    // Why the last Load cannot be used for editing, as the message to show
+    // for the file at `path`; nothing when it can. A file that cannot be read
+    // gives "Error loading " + path (or its size and the limit, or that it
+    // kept changing); a file whose encoding the game does not read, or a Git
+    // LFS pointer, gives the message that names it.
+    [[nodiscard]] std::optional<std::string> loadProblem(std::string_view path) const;
 
     // Decodes a whole file's bytes. When they begin with FF FE the rest is
     // UTF-16LE, one code unit per byte pair, a last odd byte dropped.
@@ -96,7 +109,9 @@ public:
     // Writes, beside the file at `path`, FF FE, every code unit outside the
     // spans of the found entries, the separator and the block of `fields`,
     // then puts it in the place of the old file (platform::replaceFile). False
-    // when any step failed; the file is then exactly as it was.
+    // when any step failed; the file is then exactly as it was. Refused, with
+    // nothing written, when the loaded bytes are not in a form this table
+    // reads faithfully (isDisplayTextEncoding): their rewrite would ruin them.
     bool Rewrite(std::string_view path, const DescriptionFields& fields) const;
 
     // The bytes that Rewrite writes.
@@ -114,6 +129,11 @@ public:
     // The code units as they lie in the file, two bytes each, low byte first.
     [[nodiscard]] std::string_view unitBytes() const noexcept { return {data_.data() + offset_, 2 * count_}; }
     [[nodiscard]] bool hadByteOrderMark() const noexcept { return hadByteOrderMark_; }
+    // The encoding of the bytes last loaded.
+    [[nodiscard]] TextEncoding encoding() const noexcept { return encoding_; }
+    // How the last Load's read went, and the file's size as it found it.
+    [[nodiscard]] platform::ReadStatus readStatus() const noexcept { return readStatus_; }
+    [[nodiscard]] unsigned long long fileSize() const noexcept { return fileSize_; }
     // Position of the "{" of the slot's key, when found.
     [[nodiscard]] std::optional<std::size_t> position(EntrySlot slot) const noexcept;
     // Half-open [begin, end) spans that a rewrite removes, in text order,
@@ -122,24 +142,16 @@ public:
 
 private:
     [[nodiscard]] std::size_t findUnit(char16_t unit, std::size_t from) const noexcept;
-    [[nodiscard]] std::size_t findKey(std::u16string_view key);
-    void buildBraceIndex();
-
-    // Every "{" of the text with the eight code units after it, built at the
-    // first look-up, so that the three look-ups of an ancillary cost about
-    // one pass over the text instead of three.
-    struct Brace {
-        std::size_t position;
-        std::uint64_t first;   // code units 1-4 after the "{", little-endian
-        std::uint64_t second;  // code units 5-8
-    };
-    std::vector<Brace> braces_;
-    bool indexed_ = false;
+    [[nodiscard]] std::size_t findKey(std::u16string_view key) const;
 
     std::string data_;
     std::size_t offset_ = 0;
     std::size_t count_ = 0;
     bool hadByteOrderMark_ = false;
+    TextEncoding encoding_ = TextEncoding::Empty;
+    // A table that was never loaded holds the empty text of an empty file.
+    platform::ReadStatus readStatus_ = platform::ReadStatus::Ok;
+    unsigned long long fileSize_ = 0;
     std::array<std::optional<std::size_t>, 3> positions_{};
 };
 

@@ -56,8 +56,11 @@ DescriptionsDialogState::DescriptionsDialogState(std::string_view gameFolder, st
 bool DescriptionsDialogState::Open(WindowServices& services)
 {
     fields_ = DescriptionFields{};
-    if (!table_.Load(path_)) {
-        services.showMessage("Error loading " + path_);
+    (void)table_.Load(path_);
+    // A file the game cannot read as it stands is not shown for editing: its
+    // texts would show garbled, and a Save would ruin it.
+    if (const std::optional<std::string> problem = table_.loadProblem(path_)) {
+        services.showMessage(*problem);
         return false;
     }
     FoundEntry name = table_.FindEntry(EntrySlot::Name, nameKeyName_, EntryKind::NameEntry);
@@ -82,6 +85,10 @@ bool DescriptionsDialogState::Save(WindowServices& services)
     out.nameText = cutToUnits(withCrLfLineEnds(fields_.nameText), kMaxNameTextUnits);
     out.descriptionText = cutToUnits(withCrLfLineEnds(fields_.descriptionText), kMaxTextUnits);
     out.effectsText = cutToUnits(withCrLfLineEnds(fields_.effectsText), kMaxTextUnits);
+    if (const std::optional<std::string> problem = table_.loadProblem(path_)) {
+        services.showMessage(*problem);
+        return false;
+    }
     if (!table_.Rewrite(path_, out)) {
         services.showMessage("Failed to save, could not open file " + path_);
         return false;

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,13 +51,17 @@ public:
 
     // Loads the display-text file and fills the six fields from the three
     // entries. When the file cannot be read: shows "Error loading " + the
-    // full path and returns false.
+    // full path (or, for a file above the size limit, its size and the
+    // limit) and returns false. So also, with the message that names it, for
+    // a file in an encoding the game does not read and for a Git LFS pointer.
     bool Open(WindowServices& services);
 
     // Rewrites the file with the three entries moved to its end, holding the
     // present field texts. Line breaks typed into a text are written as CR LF.
     // On failure shows "Failed to save, could not open file " + the full
-    // path; the file is then as it was. Returns whether the file was written.
+    // path; the file is then as it was. A file that Open refused is never
+    // written: Save shows Open's message again. Returns whether the file was
+    // written.
     bool Save(WindowServices& services);
 
     [[nodiscard]] DescriptionFields& fields() noexcept { return fields_; }

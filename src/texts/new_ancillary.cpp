@@ -4,7 +4,9 @@
 #include "model/definitions_writer.h"
 #include "model/text_scanner.h"
 #include "platform/files.h"
+#include "texts/data_file_messages.h"
 #include "texts/description_table.h"
+#include "texts/text_encoding.h"
 #include "workspace/window_services.h"
 
 namespace orvale {
@@ -92,20 +94,71 @@ std::string descriptionEntriesText(const AncillaryRecord& record)
     return text;
 }
 
-bool AppendEnumEntries(std::string_view gameFolder, const AncillaryRecord& record)
+namespace {
+
+AppendResult failed(std::string message) { return AppendResult{false, std::move(message)}; }
+
+AppendResult appendBytes(const std::string& path, std::string_view bytes)
 {
-    const std::string path = std::string(gameFolder) + std::string(kEnumsFileName);
-    return platform::appendToFile(path, enumEntriesText(record)) == platform::WriteStatus::Ok;
+    if (platform::appendToFile(path, bytes) != platform::WriteStatus::Ok) return failed("Failed to open file " + path);
+    return AppendResult{true, {}};
 }
 
-bool AppendDescriptionEntries(std::string_view gameFolder, const AncillaryRecord& record)
+// The file as it is before an append: its bytes when it is a regular file
+// that can be read whole, nothing when it is missing; else the message why
+// it is left alone.
+struct BeforeAppend {
+    std::optional<std::string> bytes;
+    std::optional<std::string> problem;
+};
+
+BeforeAppend readBeforeAppend(const std::string& path)
+{
+    const std::string openFailed = "Failed to open file " + path;
+    platform::FileRead read = platform::readDataFile(path);
+    switch (read.status) {
+    case platform::ReadStatus::Ok: return {std::move(read.bytes), std::nullopt};
+    case platform::ReadStatus::Missing:
+        // Missing, or present but not readable (a folder among them): the
+        // append itself creates it, or fails on it.
+        return {std::nullopt, std::nullopt};
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::TooLarge:
+    case platform::ReadStatus::Changing: break;
+    }
+    return {std::nullopt, dataFileReadMessage(path, read.status, read.size, openFailed)};
+}
+
+}  // namespace
+
+AppendResult AppendEnumEntries(std::string_view gameFolder, const AncillaryRecord& record)
+{
+    const std::string path = std::string(gameFolder) + std::string(kEnumsFileName);
+    const BeforeAppend before = readBeforeAppend(path);
+    if (before.problem) return failed(*before.problem);
+    if (before.bytes) {
+        const TextEncoding encoding = detectTextEncoding(*before.bytes).encoding;
+        if (!isEightBitAppendable(encoding)) return failed(eightBitEncodingMessage(path, encoding));
+    }
+    return appendBytes(path, enumEntriesText(record));
+}
+
+AppendResult AppendDescriptionEntries(std::string_view gameFolder, const AncillaryRecord& record)
 {
     const std::string path = std::string(gameFolder) + std::string(kDescriptionsFileName);
+    const BeforeAppend before = readBeforeAppend(path);
+    if (before.problem) return failed(*before.problem);
+    const TextEncoding encoding = before.bytes ? detectTextEncoding(*before.bytes).encoding : TextEncoding::Empty;
+    if (!isDisplayTextEncoding(encoding)) return failed(displayTextEncodingMessage(path, encoding));
+
     std::string bytes;
-    const std::optional<std::string> present = platform::readFile(path);
-    if ((present && present->empty()) || (!present && !platform::fileExists(path))) bytes += "\xFF\xFE";
-    WriteWideText(bytes, descriptionEntriesText(record));
-    return platform::appendToFile(path, bytes) == platform::WriteStatus::Ok;
+    if (encoding == TextEncoding::EightBit) {
+        bytes = descriptionEntriesText(record);
+    } else {
+        if (encoding == TextEncoding::Empty) bytes += "\xFF\xFE";
+        WriteWideText(bytes, descriptionEntriesText(record));
+    }
+    return appendBytes(path, bytes);
 }
 
 bool NewAncillaryDialogState::Create(std::string_view gameFolder, const RecordList& records,
@@ -117,10 +170,11 @@ bool NewAncillaryDialogState::Create(std::string_view gameFolder, const RecordLi
         return false;
     }
     record_ = BuildNewAncillary(newName);
-    if (createEnumEntries && !AppendEnumEntries(gameFolder, record_))
-        services.showMessage("Failed to open file " + std::string(gameFolder) + std::string(kEnumsFileName));
-    if (createDescriptionEntries && !AppendDescriptionEntries(gameFolder, record_))
-        services.showMessage("Failed to open file " + std::string(gameFolder) + std::string(kDescriptionsFileName));
+    if (createEnumEntries)
+        if (const AppendResult enums = AppendEnumEntries(gameFolder, record_); !enums) services.showMessage(enums.message);
+    if (createDescriptionEntries)
+        if (const AppendResult texts = AppendDescriptionEntries(gameFolder, record_); !texts)
+            services.showMessage(texts.message);
     return true;
 }
 

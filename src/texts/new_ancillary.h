@@ -45,17 +45,32 @@ inline constexpr std::size_t kMaxNewAncillaryName = 55;
 // written, and one already used by a record of `records`.
 [[nodiscard]] std::optional<std::string> NewAncillaryNameProblem(std::string_view name, const RecordList& records);
 
+// What an append did: whether the file was written, and when it was not,
+// the message to show.
+struct AppendResult {
+    bool written = false;
+    std::string message;
+    explicit operator bool() const noexcept { return written; }
+};
+
 // Append to gameFolder + the file's relative path (created when missing),
-// through platform::appendToFile: false when it failed, the file then being
-// exactly as it was.
+// through platform::appendToFile: on failure the file is exactly as it was,
+// and the message is "Failed to open file " + the full path. The file is
+// first read whole (platform::readDataFile); nothing is appended to a file
+// that is not a regular file, is above the size limit, is a Git LFS pointer
+// or is in a form the new lines would ruin, and the message then says which.
 //
 // The enumeration file gains the lines name, description and
-// effectsDescription, each ended by CR LF, one byte per character.
-bool AppendEnumEntries(std::string_view gameFolder, const AncillaryRecord& record);
-// The display-text file gains three placeholder entries as UTF-16LE code
-// units. A file that is missing or empty starts with the byte-order mark
-// FF FE, without which it would be read back as 8-bit text.
-bool AppendDescriptionEntries(std::string_view gameFolder, const AncillaryRecord& record);
+// effectsDescription, each ended by CR LF, one byte per character; it takes
+// them when it is 8-bit text or UTF-8, and refuses every UTF-16 form.
+AppendResult AppendEnumEntries(std::string_view gameFolder, const AncillaryRecord& record);
+// The display-text file gains three placeholder entries in its own form:
+// as UTF-16LE code units when it holds UTF-16LE with its byte-order mark; a
+// file that is missing or empty starts with the mark FF FE, without which it
+// would be read back as 8-bit text; a file of 8-bit text gains them one byte
+// per character, so that it stays the 8-bit file it was. Every other form
+// (isDisplayTextEncoding) is refused.
+AppendResult AppendDescriptionEntries(std::string_view gameFolder, const AncillaryRecord& record);
 
 // The placeholder entries, as characters before encoding.
 [[nodiscard]] std::string descriptionEntriesText(const AncillaryRecord& record);
@@ -70,9 +85,10 @@ public:
     // The dialog's "Create": turns the spaces of `name` into "_", refuses a
     // name that NewAncillaryNameProblem names (showing why; nothing is
     // written), else builds the record and appends the entries whose option
-    // is ticked. A failed append shows "Failed to open file " + that file's
-    // full path; the other file is still appended and the ancillary still
-    // created. True when the dialog closes with OK.
+    // is ticked. A failed append shows its message ("Failed to open file " +
+    // that file's full path, or why the file was not touched); the other
+    // file is still appended and the ancillary still created. True when the
+    // dialog closes with OK.
     bool Create(std::string_view gameFolder, const RecordList& records, WindowServices& services);
 
     [[nodiscard]] const AncillaryRecord& record() const noexcept { return record_; }

@@ -131,9 +131,9 @@ TEST(NewAncillaryFiles, FailedAppendsLeaveTheFilesAsTheyWere)
         folder.write(kTexts, utf16le("{old} Old\r\n", true));
         const AncillaryRecord r = BuildNewAncillary("Abc");
         platform::setFaultPlan(plan);
-        const bool enums = AppendEnumEntries(folder.path(), r);
+        const bool enums = static_cast<bool>(AppendEnumEntries(folder.path(), r));
         platform::setFaultPlan(plan);
-        const bool texts = AppendDescriptionEntries(folder.path(), r);
+        const bool texts = static_cast<bool>(AppendDescriptionEntries(folder.path(), r));
         platform::clearFaultPlan();
         EXPECT_FALSE(enums);
         EXPECT_FALSE(texts);
