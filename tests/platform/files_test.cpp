@@ -273,7 +273,9 @@ TEST_F(Files, TheBackupIsACopyAndTheNewFileAFileOfItsOwn)
     ASSERT_EQ(replaceFile(target(), "version 3", ReplaceOptions{true}), WriteStatus::Ok);
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 3");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), "version 2");
-    if (otherName) EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes);
+    if (otherName) {
+        EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes);
+    }
     EXPECT_EQ(sortedListing(tmp.path() + "data"),
               (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
 }
