@@ -64,6 +64,7 @@ TriggerEditor::TriggerEditor(AncillaryRecord editedRecord, std::vector<std::stri
 void TriggerEditor::initialise()
 {
     TriggerRecord& trigger = record.trigger;
+    openedTrigger_ = trigger;
     if (trigger.name.view().empty()) trigger.name = freeTriggerName();
     showFullText(conditionsText(trigger));
     chance = trigger.chance.str();
@@ -240,25 +241,36 @@ void TriggerEditor::parseText()
 bool TriggerEditor::accept()
 {
     TriggerRecord& trigger = record.trigger;
-    // A chance the trigger had is kept as it stands (a file may follow it
-    // with a comment); what the user typed must be one the game reads.
+    const std::string* event = eventChoice.selectedText();
+    const bool eventChosen = event && !event->empty();
     const bool chanceTyped = chance != openedChance_;
+    const bool fullTextWins = fullText != shownFullText_ && (!conditionTyped() || lastTyped == Typed::fullText);
+
+    // Nothing changed: the trigger goes back as it came, also one that had
+    // no name (the ancillary still has no trigger) or no chance.
+    TriggerRecord shownConditions = trigger;
+    shownConditions.name = openedTrigger_.name;
+    if (!fullTextWins && !conditionTyped() && !chanceTyped && shownConditions == openedTrigger_ &&
+        (!eventChosen || *event == openedTrigger_.whenToTest.view())) {
+        trigger = openedTrigger_;
+        return true;
+    }
+
+    // A chance the trigger had is kept as it stands (a file may follow it
+    // with a comment); what the user typed must be one the game reads, and
+    // without any the game would run on into the next trigger.
     if ((chanceTyped || upToNul(chance).empty()) && (chance.size() > kChanceChars || !isWholeChance(chance))) {
         window_.showMessage("The chance to acquire the ancillary must be a whole number from 0 to 100. Type one "
                             "into \"Chance to acquire ancillary:\", then press OK again.");
         return false;
     }
-    const std::string* event = eventChoice.selectedText();
-    const bool eventChosen = event && !event->empty();
     // Without an event the game never tests the trigger.
     if (!eventChosen && trigger.whenToTest.view().empty()) {
         window_.showMessage("Choose in \"When To Test\" the event at which the game tests this trigger, then "
                             "press OK again.");
         return false;
     }
-
-    const bool fullTextTyped = fullText != shownFullText_;
-    if (fullTextTyped && (!conditionTyped() || lastTyped == Typed::fullText)) {
+    if (fullTextWins) {
         const ConditionsParse parse = parseConditions(trigger, fullText);
         if (!parse.ok()) {
             window_.showMessage(parseRefusal(parse));

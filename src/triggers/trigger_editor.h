@@ -88,7 +88,9 @@ public:
     // last: the full text when it was changed after the editor last showed
     // it (and after "NOT" and the expression), otherwise the conditions as
     // the lists hold them, the shown "NOT" and expression stored. A chance
-    // the user typed, and an empty one, must be a whole number from 0 to 100.
+    // the user typed, and an empty one, must be a whole number from 0 to
+    // 100, and the trigger needs an event. With nothing changed, the trigger
+    // goes back exactly as it came, unnamed if it had no name.
     bool accept();
 
     // Tells the user that `field` holds `character` (beyond U+00FF, which the
@@ -129,6 +131,7 @@ private:
     void showFullText(std::string text);
 
     WindowServices& window_;
+    TriggerRecord openedTrigger_;  // the trigger as it came
     std::string openedChance_;     // the chance as the trigger had it
     std::string shownFullText_;    // the full text as the editor last set it
     bool shownNot_ = false;        // "NOT" and the expression as last shown

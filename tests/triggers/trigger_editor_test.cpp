@@ -453,15 +453,26 @@ TEST_F(TriggerEditorTest, AChanceNotTypedIsKeptAsTheTriggerHadIt)
     EXPECT_EQ(workingCopy.trigger.chance, "33  ;so there's a chance for it");
     EXPECT_TRUE(window.messages.empty());
 
-    // An empty chance is refused even untouched: no line would acquire the
-    // ancillary, and the game would run on into the next trigger.
-    open("Mute");
-    editor->chance = "";
-    editor->accept();
+    // The same with another change: the chance is not checked again.
+    open("Templar");
+    editor->eventChoice.select(editor->eventChoice.find("PostBattle"));
+    ok();
+    EXPECT_EQ(workingCopy.trigger.chance, "33  ;so there's a chance for it");
+    EXPECT_EQ(workingCopy.trigger.whenToTest, "PostBattle");
+    EXPECT_TRUE(window.messages.empty());
+
+    // An empty chance is refused once anything changed, typed or not: no
+    // line would acquire the ancillary, and the game would run on into the
+    // next trigger.
     records.back().trigger.chance = "";
     open("Templar");
+    editor->eventChoice.select(editor->eventChoice.find("PostBattle"));
     EXPECT_FALSE(editor->accept());
-    EXPECT_EQ(window.messages.size(), 2u);
+    EXPECT_EQ(window.messages.size(), 1u);
+    // With nothing changed, OK hands the trigger back as it was.
+    open("Templar");
+    ok();
+    EXPECT_EQ(workingCopy.trigger, records.back().trigger);
 }
 
 TEST_F(TriggerEditorTest, FullTextThatDoesNotFitIsRefusedAsTyped)
@@ -532,8 +543,12 @@ TEST_F(TriggerEditorTest, ATriggerWithoutANameIsNamedAfterItsAncillary)
     records.back().trigger.name = "";
     records.append(ancillary("Other", "PostBattle", {}));
     records.back().trigger.name = "trigger_Sage";
+    EXPECT_EQ(open("Nomad").triggerName, "trigger_Nomad");
+    ok();  // nothing changed: still no trigger
+    EXPECT_EQ(workingCopy.trigger, TriggerRecord{});
+    EXPECT_TRUE(window.messages.empty());
+
     TriggerEditor& e = open("Nomad");
-    EXPECT_EQ(e.triggerName, "trigger_Nomad");
     e.chance = "10";
     e.eventChoice.select(e.eventChoice.find("PostBattle"));
     ok();
@@ -563,6 +578,7 @@ TEST_F(TriggerEditorTest, OkRefusesATriggerWithoutAnEvent)
 {
     records.append(ancillary("Nomad", "", {"IsGeneral"}));
     TriggerEditor& e = open("Nomad");
+    e.chance = "20";
     EXPECT_FALSE(e.accept());
     EXPECT_EQ(window.messages, (std::vector<std::string>{"Choose in \"When To Test\" the event at which the game "
                                                          "tests this trigger, then press OK again."}));
