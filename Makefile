@@ -86,6 +86,8 @@ test-windows: deps
 # UndefinedBehaviorSanitizer. Each target fuzz/NAME_fuzz.cpp starts from its
 # seeds in fuzz/corpus/NAME/ and first replays every input kept in
 # fuzz/regressions/NAME/. New inputs go to a working corpus in the build folder.
+# A file fuzz/NAME.options holds further libFuzzer options of that target
+# (such as -max_len=65536), on one line.
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_WERROR=ON \
 	  -DORVALE_BUILD_FUZZ=ON -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_UI=OFF -DORVALE_SANITIZE=address,undefined
@@ -95,12 +97,13 @@ define run_fuzzers
 	@set -e; for src in fuzz/*_fuzz.cpp; do \
 	  target=$$(basename $$src .cpp); name=$${target%_fuzz}; bin=$(FUZZ_BUILD)/fuzz/$$target; \
 	  log=$(FUZZ_BUILD)/$$name.log; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  options=""; if [ -f fuzz/$$name.options ]; then options=$$(cat fuzz/$$name.options); fi; \
 	  if ls fuzz/regressions/$$name/* >/dev/null 2>&1; then \
 	    echo "== $$target: replaying fuzz/regressions/$$name"; \
 	    $$bin fuzz/regressions/$$name/* >$$log 2>&1 || { cat $$log; echo "$$target: a kept regression input fails"; exit 1; }; \
 	  fi; \
-	  echo "== $$target: fuzzing for $(1) s"; \
-	  if ! $$bin -max_total_time=$(1) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$name- \
+	  echo "== $$target: fuzzing for $(1) s $$options"; \
+	  if ! $$bin -max_total_time=$(1) -print_final_stats=1 $$options -artifact_prefix=$(FUZZ_BUILD)/$$name- \
 	      $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name >$$log 2>&1; then \
 	    tail -n 60 $$log; echo "$$target: finding kept under $(FUZZ_BUILD)/$$name-*"; exit 1; \
 	  fi; \

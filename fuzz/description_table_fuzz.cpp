@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "texts/description_table.h"
+#include "texts/text_encoding.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = decode(input);
     check(table.text() == text);
     check(table.size() == text.size());
+
+    // The encoding the table holds is the one told from the same bytes, and
+    // only the forms it reads faithfully are ones it would rewrite.
+    const DetectedEncoding detected = detectTextEncoding(input);
+    check(table.encoding() == detected.encoding);
+    check(!detected.name.empty());
+    if (detected.encoding == TextEncoding::Utf16LeWithMark) check(input.size() % 2 == 0 && table.hadByteOrderMark());
+    if (detected.encoding == TextEncoding::EightBit) check(!table.hadByteOrderMark());
 
     const EntrySlot slots[3] = {EntrySlot::Name, EntrySlot::Description, EntrySlot::Effects};
     const EntryKind kinds[3] = {EntryKind::NameEntry, EntryKind::TextEntry, EntryKind::TextEntry};
