@@ -94,6 +94,38 @@ TEST_F(Files, ReadsStopAtTheirLimits)
     }
 }
 
+// Bytes that differ from one offset to the next, so that a read of the
+// wrong part of a file cannot pass for the right one.
+std::string patterned(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// Files of every size are read whole and exactly, across the pieces the
+// file layer reads them in; a prefix of each is its start.
+TEST_F(Files, ReadsOfEverySizeGiveExactlyTheFilesBytes)
+{
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   kPiece - 1, kPiece, 2 * kPiece + 17}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = patterned(size);
+        tmp.write("data/export_descr_ancillaries.txt", bytes);
+        resetBytesReadCount();
+        const FileRead read = readDataFile(target());
+        EXPECT_EQ(read.status, ReadStatus::Ok);
+        EXPECT_EQ(read.size, size);
+        EXPECT_TRUE(read.bytes == bytes);
+        EXPECT_EQ(bytesReadCount(), size);
+        const FileRead start = readFilePrefix(target(), kPiece + 1);
+        EXPECT_EQ(start.status, ReadStatus::Ok);
+        EXPECT_TRUE(start.bytes == bytes.substr(0, kPiece + 1));
+        EXPECT_EQ(start.size, size);
+    }
+}
+
 TEST_F(Files, ReadFileRefusesAFileOverTheDataFileLimitWithoutReadingIt)
 {
     tmp.write("data/huge.txt", "");
