@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "image/tga_image.h"
+#include "model/data_paths.h"
 #include "model/definitions_reader.h"
+#include "model/grammar.h"
+#include "model/name_index.h"
 #include "model/records.h"
 #include "model/text_scanner.h"
 #include "platform/files.h"
@@ -21,74 +25,8 @@ namespace orvale::check {
 
 namespace {
 
-// A hash map from views of text to values, in one block of slots (open
-// addressing): the checks look up tens of thousands of names, and a node per
-// name would cost more than the look-ups. The viewed texts must outlive it.
-template <typename T>
-class ViewMap {
-public:
-    explicit ViewMap(std::size_t expected = 0) { rebuild(capacityFor(expected)); }
-
-    // The value of `key`, inserted with `value` when missing; true when inserted.
-    std::pair<T*, bool> tryEmplace(std::string_view key, T value)
-    {
-        if (2 * (count_ + 1) > slots_.size()) rebuild(2 * slots_.size());
-        const std::uint64_t h = hash(key);
-        Slot& slot = slots_[indexOf(key, h)];
-        if (slot.used) return {&slot.value, false};
-        slot = Slot{key, std::move(value), true, tagOf(h)};
-        ++count_;
-        return {&slot.value, true};
-    }
-
-    [[nodiscard]] const T* find(std::string_view key) const noexcept
-    {
-        const Slot& slot = slots_[indexOf(key)];
-        return slot.used ? &slot.value : nullptr;
-    }
-    [[nodiscard]] bool contains(std::string_view key) const noexcept { return find(key) != nullptr; }
-    [[nodiscard]] std::size_t size() const noexcept { return count_; }
-
-private:
-    struct Slot {
-        std::string_view key;
-        T value{};
-        bool used = false;
-        std::uint32_t tag = 0;  // part of the key's hash, compared before the key
-    };
-
-    static std::size_t capacityFor(std::size_t expected) noexcept
-    {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected) capacity *= 2;
-        return capacity;
-    }
-
-    // The library's hash takes eight bytes a step.
-    static std::uint64_t hash(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
-    static std::uint32_t tagOf(std::uint64_t h) noexcept { return static_cast<std::uint32_t>(h >> 32); }
-
-    std::size_t indexOf(std::string_view key) const noexcept { return indexOf(key, hash(key)); }
-    std::size_t indexOf(std::string_view key, std::uint64_t h) const noexcept
-    {
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint32_t tag = tagOf(h);
-        std::size_t i = static_cast<std::size_t>(h) & mask;
-        while (slots_[i].used && (slots_[i].tag != tag || slots_[i].key != key)) i = (i + 1) & mask;
-        return i;
-    }
-
-    void rebuild(std::size_t capacity)
-    {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
-        for (Slot& slot : old)
-            if (slot.used) slots_[indexOf(slot.key)] = std::move(slot);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-using ViewSet = ViewMap<char>;
+// Views of texts that outlive the set.
+using TextViews = std::unordered_set<std::string_view>;
 
 // A relative path as findings show it: "/" between names.
 std::string shown(std::string_view gamePath)
@@ -114,8 +52,6 @@ std::string_view trimmed(std::string_view text) noexcept
         text.remove_suffix(1);
     return text;
 }
-
-bool contains(std::string_view text, std::string_view word) noexcept { return text.find(word) != std::string_view::npos; }
 
 // The names of an "ExcludedAncillaries" text: comma-separated, blanks around
 // each name ignored, empty pieces passed over.
@@ -171,27 +107,15 @@ private:
 };
 
 // A content line that the reader, at the top level, takes as the start of a
-// trigger block: it holds "Trigger" and none of the definition keywords,
-// which are tested before it. Within a block the same line is passed over,
-// unless it holds a keyword of the block.
+// trigger block. Within a block the same line is passed over, unless it
+// holds a keyword of the block.
 bool startsTriggerBlock(std::string_view line) noexcept
 {
-    static constexpr std::string_view kTestedFirst[] = {
-        "Ancillary ", "Image ", "ExcludedAncillaries ", "ExcludeCultures ", "EffectsDescription ", "Description ",
-        "Effect ",
-    };
-    if (!contains(line, "Trigger")) return false;
-    for (const std::string_view word : kTestedFirst)
-        if (contains(line, word)) return false;
-    return true;
+    return grammar::topLevelLine(line) == grammar::TopLevelLine::Trigger;
 }
 
 // Within a block: a line the block takes in rather than passes over.
-bool heldByBlock(std::string_view line) noexcept
-{
-    return contains(line, "WhenToTest") || contains(line, "Condition") || contains(line, "AcquireAncillary") ||
-           contains(line, "and ");
-}
+bool heldByBlock(std::string_view line) noexcept { return grammar::triggerLine(line) != grammar::TriggerLine::Other; }
 
 struct SwallowedTrigger {
     std::size_t line = 0;
@@ -207,7 +131,7 @@ std::string_view contentAround(std::string_view bytes, std::size_t at) noexcept
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
     std::string_view text = bytes.substr(begin, end - begin);
     text = text.substr(0, text.find('\0'));
-    return text.substr(0, text.find(';'));
+    return text.substr(0, text.find(grammar::kCommentStart));
 }
 
 // "Trigger" lines that the reader passed over because they lay inside the
@@ -222,7 +146,8 @@ std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> findSwallowedTrig
     // Each line that would start a trigger block at the top level, once.
     std::vector<std::size_t> candidates;  // a byte of each such line
     std::size_t lineEnd = 0;
-    for (std::size_t at = bytes.find("Trigger"); at != std::string_view::npos; at = bytes.find("Trigger", at + 1)) {
+    for (std::size_t at = bytes.find(grammar::kTrigger); at != std::string_view::npos;
+         at = bytes.find(grammar::kTrigger, at + 1)) {
         if (at < lineEnd) continue;
         const std::string_view text = contentAround(bytes, at);
         lineEnd = static_cast<std::size_t>(text.data() - bytes.data()) + text.size();
@@ -269,17 +194,17 @@ std::string narrowText(const DescriptionTable& table)
 // Every "{key}" of the display-text file, as views into `text`: for each "{",
 // the text up to the next "}". A key name without braces or NULs occurs in
 // the file as "{" + name + "}" exactly when it is in this set.
-ViewSet displayTextKeys(std::string_view text)
+TextViews displayTextKeys(std::string_view text)
 {
     constexpr std::size_t kLongestKey = 255;  // no record field holds more
-    ViewSet keys(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
+    TextViews keys;
     std::size_t close = 0;  // the next "}" after the current "{"
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         if (close <= open) {
             close = text.find('}', open + 1);
             if (close == std::string_view::npos) break;  // no key after this one is complete
         }
-        if (close - open - 1 <= kLongestKey) keys.tryEmplace(text.substr(open + 1, close - open - 1), 0);
+        if (close - open - 1 <= kLongestKey) keys.insert(text.substr(open + 1, close - open - 1));
     }
     return keys;
 }
@@ -290,14 +215,15 @@ public:
 
     CheckResult run()
     {
-        const auto bytes = platform::readFile(folder_ + std::string(kDefinitionsPath));
+        const auto bytes = platform::readFile(folder_ + std::string(kDefinitionsFile));
         if (!bytes) return std::move(result_);
         result_.definitionsRead = true;
 
-        report_ = readDefinitions(*bytes, records_);
+        report_ = readDefinitions(*bytes, records_, firstByName_);
         result_.ancillaries = records_.size();
         result_.triggers = report_.triggers.size();
 
+        checkFileForm();
         checkStop();
         checkTriggers(*bytes);
         checkAncillaries();
@@ -315,7 +241,7 @@ public:
 private:
     void add(Severity severity, std::size_t line, std::string message)
     {
-        result_.findings.push_back({severity, shown(kDefinitionsPath), line, std::move(message)});
+        result_.findings.push_back({severity, shown(kDefinitionsFile), line, std::move(message)});
     }
     void error(std::size_t line, std::string message) { add(Severity::Error, line, std::move(message)); }
     void warning(std::size_t line, std::string message) { add(Severity::Warning, line, std::move(message)); }
@@ -326,14 +252,12 @@ private:
         return i < report_.ancillaryLines.size() ? report_.ancillaryLines[i] : 1;
     }
 
-    // Index of the first record of each name.
-    const ViewMap<int>& firstByName()
+    void checkFileForm()
     {
-        if (firstByName_.size() == 0 && !records_.empty()) {
-            firstByName_ = ViewMap<int>(records_.size());
-            for (int i = 0; i < records_.count(); ++i) firstByName_.tryEmplace(records_[i].name.view(), i);
-        }
-        return firstByName_;
+        if (report_.gitLfsPointer)
+            error(1, "the file is a Git LFS pointer, not the file itself: run git lfs pull");
+        if (report_.byteOrderMark)
+            warning(1, "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
     }
 
     void checkStop()
@@ -344,21 +268,21 @@ private:
         const std::string_view text = report_.stopText;
         if (text.find('\t') != std::string_view::npos)
             message += " (a keyword must be followed by a space, not a tab)";
-        else if (text.rfind("Unique", 0) == 0)
-            message += " (\"Unique\" must stand alone on its line)";
+        else if (text.starts_with(grammar::kUnique))
+            message += " (" + quoted(grammar::kUnique) + " must stand alone on its line)";
         error(report_.stopLine, std::move(message));
     }
 
     void checkTriggers(std::string_view bytes)
     {
         const auto swallowed = findSwallowedTriggers(bytes, report_);
-        ViewMap<std::size_t> firstLine(report_.triggers.size());
+        std::unordered_map<std::string_view, std::size_t> firstLine;  // views into report_
         for (const auto& t : report_.triggers) {
             if (!t.name.empty()) {
-                const auto [first, isNew] = firstLine.tryEmplace(t.name, t.line);
+                const auto [first, isNew] = firstLine.try_emplace(t.name.view(), t.line);
                 if (!isNew)
                     error(t.line, "trigger " + quoted(t.name) + " is defined twice (first at line " +
-                                      std::to_string(*first) + "); this one replaces the first");
+                                      std::to_string(first->second) + "); this one replaces the first");
             }
             if (!t.attached) error(t.line, unmatchedMessage(t));
 
@@ -366,7 +290,7 @@ private:
             if (taken != swallowed.end()) {
                 const SwallowedTrigger& next = taken->second.front();
                 std::string message = "trigger " + quoted(t.name) +
-                                      " has no \"AcquireAncillary\" line before the next trigger: it runs on into " +
+                                      " has no " + quoted(grammar::kAcquireAncillary) + " line before the next trigger: it runs on into " +
                                       (next.name.empty() ? std::string("the trigger") : "trigger " + quoted(next.name)) +
                                       " at line " + std::to_string(next.line);
                 if (taken->second.size() > 1)
@@ -376,7 +300,7 @@ private:
                 error(t.line, std::move(message));
             } else if (!t.complete) {
                 error(t.line, "trigger " + quoted(t.name) +
-                                  " has no \"AcquireAncillary\" line: its block runs to the end of the file");
+                                  " has no " + quoted(grammar::kAcquireAncillary) + " line: its block runs to the end of the file");
             }
         }
     }
@@ -384,10 +308,12 @@ private:
     std::string unmatchedMessage(const ReadReport::Trigger& t)
     {
         const std::string head = "trigger " + quoted(t.name);
-        const auto name = prefixWord(t.name, "trigger_");
-        if (!name) return head + " is not named \"trigger_\" followed by an ancillary's name; the editor drops it";
-        if (const int* later = firstByName().find(*name))
-            return head + " comes before its ancillary " + quoted(*name) + " (line " + std::to_string(lineOf(*later)) +
+        const auto name = prefixWord(t.name, grammar::kTriggerNamePrefix);
+        if (!name)
+            return head + " is not named " + quoted(grammar::kTriggerNamePrefix) +
+                   " followed by an ancillary's name; the editor drops it";
+        if (const int later = firstByName_.find(*name); later >= 0)
+            return head + " comes before its ancillary " + quoted(*name) + " (line " + std::to_string(lineOf(later)) +
                    "); the editor drops it";
         return head + " has no ancillary " + quoted(*name) + "; the editor drops it";
     }
@@ -399,8 +325,8 @@ private:
             const std::size_t line = lineOf(i);
             const std::string_view name = r.name.view();
             if (name.empty()) {
-                error(line, "an \"Ancillary\" line without a name");
-            } else if (const int first = *firstByName().find(name); first != i) {
+                error(line, "an " + quoted(grammar::kAncillary) + " line without a name");
+            } else if (const int first = firstByName_.find(name); first != i) {
                 error(line, "ancillary " + quoted(name) + " is defined twice (first at line " +
                                 std::to_string(lineOf(first)) + "); the editor shows only the first");
             }
@@ -408,20 +334,21 @@ private:
             const auto excluded = excludedNames(r.excludedAncillaries.view());
             if (excluded.size() > kMaxExcludedPerLine)
                 error(line, "ancillary " + quoted(name) + " names " + std::to_string(excluded.size()) +
-                                " ancillaries in one \"ExcludedAncillaries\" line; the game takes at most " +
+                                " ancillaries in one " + quoted(grammar::kExcludedAncillaries) + " line; the game takes at most " +
                                 std::to_string(kMaxExcludedPerLine));
             bool excludesItself = false;
             for (const std::string_view other : excluded) {
                 if (other == name) excludesItself = true;
-                if (!firstByName().contains(other))
+                if (!firstByName_.contains(other))
                     warning(line, "ancillary " + quoted(name) + " excludes " + quoted(other) +
                                       ", which is not an ancillary");
             }
             if (r.unique && !excludesItself && !name.empty())
-                warning(line, "unique ancillary " + quoted(name) + " does not exclude itself in \"ExcludedAncillaries\"");
+                warning(line, "unique ancillary " + quoted(name) + " does not exclude itself in " +
+                                  quoted(grammar::kExcludedAncillaries));
         }
         for (const std::size_t line : report_.orphanLines)
-            warning(line, "this line comes before the first \"Ancillary\" line and is ignored");
+            warning(line, "this line comes before the first " + quoted(grammar::kAncillary) + " line and is ignored");
     }
 
     void checkCutLines()
@@ -436,20 +363,20 @@ private:
     // The three display-text keys of a record: what each is called, and its key name.
     struct Key {
         const char* what;
-        const char* line;  // the definitions line the key comes from
+        std::string_view line;  // the keyword of the definitions line the key comes from
         std::string_view name;
     };
     static std::array<Key, 3> keysOf(const AncillaryRecord& r)
     {
-        return {{{"display name", "Ancillary", r.name.view()},
-                 {"description", "Description", r.description.view()},
-                 {"effects description", "EffectsDescription", r.effectsDescription.view()}}};
+        return {{{"display name", grammar::kAncillary, r.name.view()},
+                 {"description", grammar::kDescription, r.description.view()},
+                 {"effects description", grammar::kEffectsDescription, r.effectsDescription.view()}}};
     }
 
     void checkDisplayTexts()
     {
-        const std::string file = shown(kTextsPath);
-        auto bytes = platform::readFile(folder_ + std::string(kTextsPath));
+        const std::string file = shown(kDisplayTextsFile);
+        auto bytes = platform::readFile(folder_ + std::string(kDisplayTextsFile));
         if (!bytes) {
             if (!records_.empty())
                 error(lineOf(0), "the display-text file " + file + " is missing or cannot be read; the game crashes "
@@ -471,8 +398,8 @@ private:
             if (r.name.empty()) continue;
             for (const Key& key : keysOf(r)) {
                 if (key.name.empty()) {
-                    error(lineOf(i), "ancillary " + quoted(r.name) + " has no " + key.what + " key (no \"" +
-                                         key.line + "\" line), so its " + key.what + " cannot be found in " + file);
+                    error(lineOf(i), "ancillary " + quoted(r.name) + " has no " + key.what + " key (no " +
+                                         quoted(key.line) + " line), so its " + key.what + " cannot be found in " + file);
                 } else if (!found(key.name)) {
                     const std::string_view bare = trimmed(key.name);
                     if (bare != key.name && found(bare))
@@ -491,19 +418,19 @@ private:
     void checkEnumerations()
     {
         if (records_.empty()) return;
-        const std::string file = shown(kEnumsPath);
-        const auto bytes = platform::readFile(folder_ + std::string(kEnumsPath));
+        const std::string file = shown(kEnumerationsFile);
+        const auto bytes = platform::readFile(folder_ + std::string(kEnumerationsFile));
         if (!bytes) {
             warning(lineOf(0), "the enumeration file " + file +
                                    " is missing or cannot be read; the names of no ancillary are checked against it");
             return;
         }
-        ViewSet names(3 * records_.size());
+        TextViews names;  // views into `bytes`
         const std::string_view text = *bytes;
         for (std::size_t begin = 0, i = 0; i <= text.size(); ++i) {
             if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
             const std::string_view entry = trimmed(text.substr(begin, i - begin));
-            if (!entry.empty()) names.tryEmplace(entry, 0);
+            if (!entry.empty()) names.insert(entry);
             begin = i + 1;
         }
         for (int i = 0; i < records_.count(); ++i) {
@@ -530,7 +457,7 @@ private:
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             if (r.image.empty()) {
-                warning(lineOf(i), "ancillary " + quoted(r.name) + " has no picture (no \"Image\" line)");
+                warning(lineOf(i), "ancillary " + quoted(r.name) + " has no picture (no " + quoted(grammar::kImage) + " line)");
                 continue;
             }
             const auto [it, isNew] = uses.try_emplace(r.image.view(), Use{i, 0});
@@ -575,8 +502,8 @@ private:
     CheckResult result_;
     RecordList records_;
     ReadReport report_;
-    // Views into records_, which no longer changes once read.
-    ViewMap<int> firstByName_;
+    // The first record of each name, from the read.
+    NameIndex firstByName_;
 };
 
 }  // namespace
@@ -598,7 +525,7 @@ std::string formatFinding(const Finding& finding)
 
 std::string formatSummary(const CheckResult& result)
 {
-    if (!result.definitionsRead) return "orvale-check: the definitions file " + shown(kDefinitionsPath) + " cannot be read";
+    if (!result.definitionsRead) return "orvale-check: the definitions file " + shown(kDefinitionsFile) + " cannot be read";
     return "orvale-check: " + plural(result.errors, "error", "errors") + ", " +
            plural(result.warnings, "warning", "warnings") + " in " +
            plural(result.ancillaries, "ancillary", "ancillaries") + " and " +

@@ -35,12 +35,6 @@ struct CheckResult {
     std::size_t triggers = 0;     // trigger blocks seen
 };
 
-// Relative paths as the game spells them, and as findings show them.
-inline constexpr std::string_view kDefinitionsPath = "data\\export_descr_ancillaries.txt";
-inline constexpr std::string_view kTextsPath = "data\\text\\export_ancillaries.txt";
-inline constexpr std::string_view kEnumsPath = "data\\export_descr_ancillary_enums.txt";
-inline constexpr std::string_view kPictureFolder = "data\\ui\\ancillaries\\";
-
 // The layout of a preview picture.
 inline constexpr int kPictureWidth = 33;
 inline constexpr int kPictureHeight = 41;

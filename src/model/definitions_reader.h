@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/name_index.h"
 #include "model/records.h"
 
 namespace orvale {
@@ -17,6 +18,11 @@ using MessageSink = std::function<void(std::string_view)>;
 
 // What a read did not take in, so that nobody loses data without being told.
 struct ReadReport {
+    // The file began with a UTF-8 byte-order mark, which reading passed.
+    bool byteOrderMark = false;
+    // The file is a Git LFS pointer, not the file itself: nothing is read.
+    bool gitLfsPointer = false;
+
     // Reading ends at the first top-level line the grammar does not know;
     // everything after it is not loaded.
     bool stoppedEarly = false;
@@ -50,9 +56,22 @@ struct ReadReport {
     [[nodiscard]] std::size_t cutCount() const noexcept { return cutLines.size(); }
 };
 
+// The UTF-8 byte-order mark, which some editors put before the first line.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// True when `bytes` are a Git LFS pointer file (the text "version
+// https://git-lfs..." that stands in a clone for a file not yet fetched).
+[[nodiscard]] bool isGitLfsPointer(std::string_view bytes) noexcept;
+
 // Reads the whole file's bytes into `records` (appending), following the
-// game's grammar exactly. A trigger whose ancillary is not (yet) in the list
-// is dropped and "could not find" is shown through `message`.
+// game's grammar exactly, and each record's name into `names`, which
+// indexes the records of the list so far. A trigger whose ancillary is not
+// (yet) in the list is dropped and "could not find" is shown through
+// `message`. A byte-order mark at the start is passed over; a Git LFS
+// pointer yields no records.
+ReadReport readDefinitions(std::string_view bytes, RecordList& records, NameIndex& names,
+                           const MessageSink& message = {});
+// The same with an index of its own.
 ReadReport readDefinitions(std::string_view bytes, RecordList& records, const MessageSink& message = {});
 
 }  // namespace orvale

@@ -2,9 +2,9 @@
 // ancillary, holding its acquisition trigger, and the ordered RecordList.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +19,6 @@ struct TriggerRecord {
     static constexpr int kSlots = 16;
     static constexpr int kMaxConditions = 15;
 
-    // Provided rather than defaulted, so that a new record is not first
-    // zeroed byte by byte: every field starts empty by itself.
-    TriggerRecord() noexcept {}  // NOLINT(modernize-use-equals-default)
-
     ShortText name;
     ShortText whenToTest;
     ShortText chance;
@@ -30,71 +26,26 @@ struct TriggerRecord {
     // Number of non-empty slots from slot 0 up to the first empty one (0..15).
     [[nodiscard]] int conditionCount() const noexcept;
 
+    // The text of slot `slot`; empty for a slot outside 0..14.
     [[nodiscard]] std::string_view condition(int slot) const noexcept;
     // Stores into slot 0..14; returns false (storing nothing) for other slots.
     // Returns true when stored; `cut` reports a text cut to the slot's width.
-    bool setCondition(int slot, std::string_view text, bool* cut = nullptr) noexcept;
+    bool setCondition(int slot, std::string_view text, bool* cut = nullptr);
     // Stores into slot conditionCount(); false when 15 are held already.
-    bool appendCondition(std::string_view text, bool* cut = nullptr) noexcept;
+    bool appendCondition(std::string_view text, bool* cut = nullptr);
     // Removes slot `slot`, moving every later slot up by one.
-    void removeCondition(int slot) noexcept;
+    void removeCondition(int slot);
     void clearConditions() noexcept;
-    // Replaces every condition by texts[0..n) (n <= 15), each cut to its
-    // slot's width, in one step: what a reader does once per trigger.
-    void assignConditions(const std::string_view* texts, int n);
 
-    void clear() noexcept { *this = TriggerRecord{}; }
+    void clear() { *this = TriggerRecord{}; }
 
     friend bool operator==(const TriggerRecord&, const TriggerRecord&) = default;
 
 private:
-    // The slots up to the last non-empty one, one after another in a single
-    // buffer: each as a length byte and its characters. Most triggers have a
-    // few short conditions, so they take one small allocation.
-    class Slots {
-    public:
-        Slots() noexcept = default;
-        Slots(const Slots& other);
-        Slots(Slots&& other) noexcept;
-        Slots& operator=(const Slots& other);
-        Slots& operator=(Slots&& other) noexcept;
-        ~Slots() { delete[] buffer_; }
-
-        [[nodiscard]] int count() const noexcept { return count_; }
-        [[nodiscard]] std::string_view at(int slot) const noexcept;
-        // Stores `text` (already cut to a slot's width) into slot 0..14.
-        void set(int slot, std::string_view text);
-        void remove(int slot) noexcept;
-        void clear() noexcept
-        {
-            size_ = 0;
-            count_ = 0;
-        }
-        void assign(const std::string_view* texts, int n);
-
-        friend bool operator==(const Slots& a, const Slots& b) noexcept
-        {
-            // Neither keeps empty slots at the end, so equal slots are equal bytes.
-            return a.count_ == b.count_ && a.size_ == b.size_ &&
-                   (a.size_ == 0 || std::memcmp(a.buffer_, b.buffer_, a.size_) == 0);
-        }
-
-    private:
-        [[nodiscard]] std::size_t offsetOf(int slot) const noexcept;
-        void reserve(std::size_t bytes);
-        void trimEmptyTail() noexcept;
-
-        char* buffer_ = nullptr;
-        std::uint16_t size_ = 0;      // bytes in use
-        std::uint16_t capacity_ = 0;  // bytes of buffer_
-        std::uint8_t count_ = 0;      // slots held; the last one is not empty
-    };
-    Slots conditions_;
+    std::array<ShortText, kMaxConditions> conditions_;
 };
 
 struct AncillaryRecord {
-    AncillaryRecord() noexcept {}  // NOLINT(modernize-use-equals-default): see TriggerRecord()
-
     ShortText name;
     std::uint8_t unique = 0;
     ShortText image;
@@ -105,7 +56,7 @@ struct AncillaryRecord {
     LongText effects;  // entries each ended by "/", e.g. "Influence  1/"
     TriggerRecord trigger;
 
-    void clear() noexcept { *this = AncillaryRecord{}; }
+    void clear() { *this = AncillaryRecord{}; }
 
     friend bool operator==(const AncillaryRecord&, const AncillaryRecord&) = default;
 };
@@ -116,7 +67,8 @@ class RecordList {
 public:
     using value_type = AncillaryRecord;
 
-    // Index of the first record whose name equals `name` byte for byte, or -1.
+    // Index of the first record whose name equals `name` byte for byte, or -1,
+    // by a search through the list (NameIndex finds it without one).
     [[nodiscard]] int findByName(std::string_view name) const noexcept;
 
     void append(const AncillaryRecord& record) { items_.push_back(record); }

@@ -1,11 +1,5 @@
 #include "model/text_scanner.h"
 
-#include "model/byte_search.h"
-
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace orvale {
 
@@ -36,107 +30,45 @@ std::optional<std::string_view> wordAt(std::string_view s, std::size_t i) noexce
 
 }  // namespace
 
-namespace {
-
-// Bit 7 set in each byte of `word` below 14 (NUL, tab, LF, VT, FF, CR and
-// the rarer control characters), and in no other byte.
-std::uint64_t controlBytes(std::uint64_t word) noexcept
-{
-    constexpr std::uint64_t kHigh = ~bytes::kLow7;
-    return ~(((word & bytes::kLow7) + bytes::kOnes * (0x80 - 14)) | word) & kHigh;
-}
-
-}  // namespace
-
 std::string_view TextScanner::readRaw() noexcept
 {
     lineCut_ = false;
     lineNumber_ = currentLine_;
-    const std::size_t start = pos_;
-    // One pass finds the line end, the first NUL, which ends the text
-    // early, and the first ';', eight bytes at a time: each word yields the
-    // places of its bytes of interest, taken in order.
-    std::size_t textEnd = std::string_view::npos;
-    std::size_t semicolon = std::string_view::npos;
-    const char* const data = bytes_.data();
-    const std::size_t size = bytes_.size();
-    std::size_t i = start;
-    for (;;) {
-        if (i + 8 <= size) {
-            const std::uint64_t word = bytes::load8(data + i);
-            std::uint64_t m = controlBytes(word);
-            if (semicolon == std::string_view::npos) m |= bytes::matches(word, ';');
-            for (; m != 0; m &= m - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
-                const char c = data[at];
-                if (c == '\n' || c == '\r') {
-                    i = at;
-                    goto lineEnd;
-                }
-                if (c == ';') {
-                    if (semicolon == std::string_view::npos) semicolon = at;
-                } else if (c == '\0' && textEnd == std::string_view::npos) {
-                    textEnd = at;
-                }
-            }
-            i += 8;
-            continue;
-        }
-        if (i >= size) break;
-        const char c = data[i];
-        if (c == '\n' || c == '\r') break;
-        if (c == ';' && semicolon == std::string_view::npos) semicolon = i;
-        if (c == '\0' && textEnd == std::string_view::npos) textEnd = i;
-        ++i;
-    }
-lineEnd:
-    pos_ = i;
-    if (textEnd == std::string_view::npos) textEnd = i;
-    std::string_view raw = bytes_.substr(start, textEnd - start);
+    lineOffset_ = pos_;
+    // The line runs to the first CR or LF; its text ends at its first NUL.
+    const std::string_view rest = bytes_.substr(pos_);
+    std::size_t end = 0;
+    while (end < rest.size() && !isLineEnd(rest[end])) ++end;
+    std::string_view raw = rest.substr(0, end);
+    raw = raw.substr(0, raw.find('\0'));
     if (raw.size() > kLineCapacity) {
         raw = raw.substr(0, kLineCapacity);
         lineCut_ = true;
     }
-    semicolonAt_ = semicolon != std::string_view::npos && semicolon - start < raw.size() ? semicolon - start
-                                                                                          : std::string_view::npos;
-    if (pos_ >= size) endMet_ = true;
+    pos_ += end;
+    lineEnd_ = pos_;
+    if (pos_ >= bytes_.size()) endMet_ = true;
     return raw;
 }
 
-void TextScanner::skipLineBreaksAndIndent()
+void TextScanner::skipLineBreaksAndIndent() noexcept
 {
-    const char* const data = bytes_.data();
-    const std::size_t size = bytes_.size();
-    std::size_t p = pos_;
-    for (;;) {
-        if (p + 8 <= size) {
-            // Runs of spaces (indentation) are passed eight at a time.
-            const std::uint64_t others = ~bytes::matches(bytes::load8(data + p), ' ') & ~bytes::kLow7;
-            if (others == 0) {
-                p += 8;
-                continue;
-            }
-            p += static_cast<std::size_t>(std::countr_zero(others)) / 8;
-        } else if (p >= size) {
-            break;
-        }
-        const char c = data[p];
+    while (pos_ < bytes_.size()) {
+        const char c = bytes_[pos_];
         if (c == ' ' || c == '\t') {
-            ++p;
+            ++pos_;
         } else if (c == '\n') {
             ++currentLine_;
-            ++p;
+            ++pos_;
         } else if (c == '\r') {
             // CR LF and a lone CR each end one line.
             ++currentLine_;
-            ++p;
-            if (p < size && data[p] == '\n') ++p;
+            ++pos_;
+            if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
         } else {
-            pos_ = p;
             return;
         }
     }
-    pos_ = p;
     endMet_ = true;
 }
 
@@ -146,10 +78,10 @@ bool TextScanner::readLine(std::string_view& line) noexcept
     for (;;) {
         line = readRaw();
         skipLineBreaksAndIndent();
-        const std::size_t semicolon = semicolonAt_;
-        if (semicolon == std::string_view::npos) return true;
-        line = line.substr(0, semicolon);
-        if (semicolon != 0) return true;
+        const std::size_t comment = line.find(';');
+        if (comment == std::string_view::npos) return true;
+        line = line.substr(0, comment);
+        if (comment != 0) return true;
         if (endMet_) return false;
     }
 }

@@ -13,9 +13,7 @@ namespace orvale {
 // Space, tab, CR, LF, vertical tab and form feed.
 [[nodiscard]] constexpr bool isBlank(char c) noexcept
 {
-    // Bits 9 to 13 (tab, LF, VT, FF, CR) and 32 (space).
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 32 && ((0x100003E00ull >> u) & 1u) != 0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // Delivers content lines from the bytes of a whole file. CR LF, lone LF and
@@ -26,7 +24,12 @@ class TextScanner {
 public:
     static constexpr std::size_t kLineCapacity = 255;
 
-    explicit TextScanner(std::string_view bytes) noexcept : bytes_(bytes) {}
+    // Scans `bytes` from byte `start` on (past a byte-order mark, say);
+    // offsets are counted from the beginning of `bytes`.
+    explicit TextScanner(std::string_view bytes, std::size_t start = 0) noexcept
+        : bytes_(bytes), pos_(start < bytes.size() ? start : bytes.size())
+    {
+    }
 
     // Yields the next content line, or false when none is left. A line longer
     // than 255 characters is cut there and the rest of that line dropped; a
@@ -38,20 +41,29 @@ public:
 
     // 1-based number of the physical line that the last delivered line came from.
     [[nodiscard]] std::size_t lineNumber() const noexcept { return lineNumber_; }
+    // Offset in the bytes of the first character of the last delivered line
+    // (after its indentation), and of the end of its physical line (where
+    // its line end, if any, begins).
+    [[nodiscard]] std::size_t lineOffset() const noexcept { return lineOffset_; }
+    [[nodiscard]] std::size_t lineEndOffset() const noexcept { return lineEnd_; }
     // True when the last delivered line had to be cut to 255 characters.
     [[nodiscard]] bool lineWasCut() const noexcept { return lineCut_; }
 
 private:
+    // The physical line at the current position, up to its first NUL and
+    // at most 255 characters; the position moves to its line end.
     std::string_view readRaw() noexcept;
-    void skipLineBreaksAndIndent();
+    // Passes line ends, blank lines and the indentation of the next line.
+    void skipLineBreaksAndIndent() noexcept;
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
     bool endMet_ = false;
     std::size_t currentLine_ = 1;  // physical line at pos_
     std::size_t lineNumber_ = 0;
+    std::size_t lineOffset_ = 0;
+    std::size_t lineEnd_ = 0;
     bool lineCut_ = false;
-    std::size_t semicolonAt_ = std::string_view::npos;  // first ';' of the raw line read last
 };
 
 // Removes space characters (only spaces) from the end of `text`.

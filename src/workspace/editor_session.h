@@ -45,8 +45,6 @@
 #include "model/records.h"
 #include "workspace/editing_panel.h"
 #include "workspace/game_folder.h"
-#include "workspace/read_ahead.h"
-#include "workspace/record_index.h"
 #include "workspace/window_services.h"
 #include "workspace/workspace.h"
 
@@ -63,6 +61,14 @@ inline constexpr std::string_view kDiscardQuestion = "Discard the unsaved change
 // grammar does not know: its line number and text, and that the rest of the
 // file is not loaded and would be dropped by Save.
 [[nodiscard]] std::string stoppedEarlyMessage(const ReadReport& report);
+
+// The messages of a definitions file at `path` that is not loaded: a Git LFS
+// pointer; larger than the editor reads (its size and the limit, in bytes);
+// changing while it was read. Save then refuses to write over the file and
+// shows the same message.
+[[nodiscard]] std::string gitLfsPointerMessage(std::string_view path);
+[[nodiscard]] std::string tooLargeMessage(std::string_view path, unsigned long long size, unsigned long long limit);
+[[nodiscard]] std::string changingMessage(std::string_view path);
 
 // The message shown when an exclusion is refused because the stored
 // ExcludedAncillaries text would not hold it whole.
@@ -81,16 +87,18 @@ public:
 
     // The window's initialisation: finds the game folder (working directory,
     // then the settings file), shows it in the path box, runs LoadWorkspace.
-    // With `early`, started for the same working directory, the load takes
-    // the records it read meanwhile when they are of that folder's file.
-    void Start(StartUpRead* early = nullptr);
+    void Start();
 
-    // Empties the workspace and every list and box of the panel, then reads
+    // Empties the workspace and every control of the panel, then reads
     // gameFolder() + "data\export_descr_ancillaries.txt" into it, fills the
-    // lists and shows the first ancillary in alphabetical order. False, with
-    // everything left empty and nothing shown, when the file cannot be read.
-    // "could not find" is shown for each trigger without its ancillary, and
-    // one message (stoppedEarlyMessage) when reading stopped early.
+    // lists and the count box and shows the first ancillary in alphabetical
+    // order. False, with everything left empty, nothing shown and the count
+    // box at "0 Ancillaries", when the file cannot be read: missing or not a
+    // regular file (silently), a Git LFS pointer, too large, or changing
+    // while read (each with its message). "could not find" is shown for each
+    // trigger without its ancillary, and one message (stoppedEarlyMessage)
+    // when reading stopped early. A UTF-8 byte-order mark before the first
+    // line is passed over, and written again by Save.
     bool LoadWorkspace();
 
     // The report of the last read of the definitions file.
@@ -138,7 +146,9 @@ public:
     // it as export_descr_ancillaries.txt.bak) and loads it again, showing the
     // same ancillary as before. On any failure: kSaveFailedMessage, the file
     // exactly as it was, the edits kept (a later Save writes them all), the
-    // display unchanged; false.
+    // display unchanged; false. A file the last load could not read (a Git
+    // LFS pointer, too large, changing) is not written over: its message is
+    // shown again and nothing changes.
     bool SaveAll();
     // "Change": the folder browser. On a chosen folder, asks
     // kDiscardQuestion when hasUnsavedEdits() (No: nothing changes), sets
@@ -203,13 +213,13 @@ public:
     [[nodiscard]] WindowServices& window() const noexcept { return window_; }
 
 private:
-    // LoadWorkspace, taking the file's records from `ahead` when given
-    // instead of reading the file.
-    bool loadWorkspace(ReadAhead* ahead);
+    // Every control of the panel and the workspace emptied, as a load begins.
+    void emptyWorkspace();
+    // Fills the lists of the panel from the records read and shows the first.
+    void listRecords();
 
     void storeIntoEditedCopy(int prev, int cur);
     void recordPreviousEdits(int prev, int k);
-    void rebuildIndex();
 
     WindowServices& window_;
     GameFolder folder_;
@@ -222,10 +232,9 @@ private:
     // holds the only copy of the part that was not loaded, and later saves of
     // this folder leave that .bak alone.
     bool backupHoldsUnreadPart_ = false;
-    // First index in ws_.records of each name. Records change only through
-    // the operations above, which keep it in step (saving puts edited copies
-    // over records of the same name).
-    RecordIndex recordIndex_;
+    // Why Save must not write over the definitions file the last load could
+    // not read; empty when it may.
+    std::string saveRefusal_;
 };
 
 }  // namespace orvale

@@ -1,8 +1,6 @@
 #include "workspace/list_pair.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace orvale {
 
@@ -15,107 +13,6 @@ unsigned char foldCase(char c) noexcept
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) noexcept { return compareIgnoringCase(a, b) < 0; }
 
-// Text `i` of a vector of texts.
-auto textsOf(const std::vector<std::string>& texts)
-{
-    return [&texts](std::size_t i) -> std::string_view { return texts[i]; };
-}
-
-template <class TextAt>
-bool isSortedIgnoringCase(std::size_t count, TextAt textAt)
-{
-    for (std::size_t i = 1; i < count; ++i)
-        if (compareIgnoringCase(textAt(i), textAt(i - 1)) < 0) return false;
-    return true;
-}
-
-// A text's place in the sorted order: its first eight bytes, letters
-// folded, as one number that orders as the texts do (a shorter text padded
-// with zero bytes, which stand before every other byte), and its index.
-struct SortKey {
-    std::uint64_t prefix;
-    std::size_t index;
-};
-
-constexpr std::size_t kPrefixBytes = sizeof(std::uint64_t);
-
-std::uint64_t foldedPrefix(std::string_view text) noexcept
-{
-    char bytes[kPrefixBytes] = {};
-    std::memcpy(bytes, text.data(), std::min(text.size(), kPrefixBytes));
-    std::uint64_t prefix = 0;
-    for (const char c : bytes) prefix = (prefix << 8) | foldCase(c);
-    return prefix;
-}
-
-// Orders keys of equal prefixes by the rest of their texts, and texts that
-// compare equal by their index.
-template <class TextAt>
-struct RestOfText {
-    TextAt& textAt;
-    bool operator()(const SortKey& a, const SortKey& b) const
-    {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        std::string_view x = textAt(a.index);
-        std::string_view y = textAt(b.index);
-        // Equal prefixes of texts that both fill them: only the rest can differ.
-        if (x.size() >= kPrefixBytes && y.size() >= kPrefixBytes) {
-            x.remove_prefix(kPrefixBytes);
-            y.remove_prefix(kPrefixBytes);
-        }
-        const int order = compareIgnoringCase(x, y);
-        return order != 0 ? order < 0 : a.index < b.index;
-    }
-};
-
-// Sorts keys by prefix, one byte at a time from the last (a stable sort for
-// each byte, so keys of equal prefixes keep the order of their indexes);
-// bytes that every key shares are passed over.
-void sortByPrefix(std::vector<SortKey>& keys)
-{
-    // How many keys hold each value of each byte, counted in one pass.
-    std::vector<std::array<std::size_t, 256>> counts(kPrefixBytes);
-    for (const SortKey& key : keys)
-        for (std::size_t b = 0; b < kPrefixBytes; ++b) ++counts[b][(key.prefix >> (8 * b)) & 0xFF];
-    std::vector<SortKey> moved(keys.size());
-    for (std::size_t b = 0; b < kPrefixBytes; ++b) {
-        const unsigned shift = static_cast<unsigned>(8 * b);
-        std::array<std::size_t, 256>& places = counts[b];
-        if (places[(keys.front().prefix >> shift) & 0xFF] == keys.size()) continue;
-        std::size_t at = 0;
-        for (std::size_t& count : places) {
-            const std::size_t n = count;
-            count = at;
-            at += n;
-        }
-        for (const SortKey& key : keys) moved[places[(key.prefix >> shift) & 0xFF]++] = key;
-        keys.swap(moved);
-    }
-}
-
-// The order in which `count` texts stand sorted without regard to case,
-// texts that compare equal in the order given: the order of one stable sort.
-template <class TextAt>
-std::vector<SortKey> sortedOrder(std::size_t count, TextAt textAt)
-{
-    std::vector<SortKey> keys(count);
-    for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey{foldedPrefix(textAt(i)), i};
-    const RestOfText<TextAt> less{textAt};
-    // A few texts are sorted at once; many first by their prefixes, then
-    // each run of one prefix by the rest.
-    constexpr std::size_t kFew = 64;
-    if (count <= kFew) {
-        std::sort(keys.begin(), keys.end(), less);
-        return keys;
-    }
-    sortByPrefix(keys);
-    for (auto run = keys.begin(); run != keys.end();) {
-        const auto next = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.prefix != run->prefix; });
-        if (next - run > 1) std::sort(run, next, less);
-        run = next;
-    }
-    return keys;
-}
 }  // namespace
 
 int compareIgnoringCase(std::string_view a, std::string_view b) noexcept
@@ -149,26 +46,23 @@ void TextList::copyIn(std::size_t count, TextAt textAt)
     ++revision_;
     selected_ = -1;
     entries_.resize(count);
-    if (!sorted_ || isSortedIgnoringCase(count, textAt)) {
-        for (std::size_t i = 0; i < count; ++i) entries_[i].assign(textAt(i));
-        return;
-    }
-    const std::vector<SortKey> order = sortedOrder(count, textAt);
-    for (std::size_t k = 0; k < count; ++k) entries_[k].assign(textAt(order[k].index));
+    for (std::size_t i = 0; i < count; ++i) entries_[i].assign(textAt(i));
+    sortEntries();
 }
 
 void TextList::assign(std::vector<std::string>&& texts)
 {
     ++revision_;
     selected_ = -1;
+    entries_ = std::move(texts);
+    sortEntries();
+}
+
+void TextList::sortEntries()
+{
     // Texts that arrive in order already (another sorted list's) keep it.
-    if (!sorted_ || isSortedIgnoringCase(texts.size(), textsOf(texts))) {
-        entries_ = std::move(texts);
-        return;
-    }
-    const std::vector<SortKey> order = sortedOrder(texts.size(), textsOf(texts));
-    entries_.resize(texts.size());
-    for (std::size_t k = 0; k < order.size(); ++k) entries_[k] = std::move(texts[order[k].index]);
+    if (!sorted_ || std::is_sorted(entries_.begin(), entries_.end(), lessIgnoringCase)) return;
+    std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
 }
 
 void TextList::assign(const std::vector<std::string>& texts)
@@ -178,7 +72,7 @@ void TextList::assign(const std::vector<std::string>& texts)
         assign(std::vector<std::string>(texts));
         return;
     }
-    copyIn(texts.size(), textsOf(texts));
+    copyIn(texts.size(), [&texts](std::size_t i) -> std::string_view { return texts[i]; });
 }
 
 void TextList::assignCopies(std::span<const std::string_view> texts)

@@ -33,9 +33,8 @@ public:
     // Replaces every entry at once; a sorted list is sorted with one stable
     // sort, giving the same order as adding the texts one by one. No selection.
     void assign(std::vector<std::string>&& texts);
-    // The same with copies of `texts`, made in the room the list already
-    // holds (so that filling a list again does not take memory anew). The
-    // views must not point into this list's own entries.
+    // The same with copies of `texts`. The views must not point into this
+    // list's own entries.
     void assign(const std::vector<std::string>& texts);
     void assignCopies(std::span<const std::string_view> texts);
     void removeAt(int index);
@@ -62,6 +61,8 @@ private:
     // Replaces every entry with copies of the `count` texts textAt(0..count-1).
     template <class TextAt>
     void copyIn(std::size_t count, TextAt textAt);
+    // A sorted list's entries into their order, by one stable sort.
+    void sortEntries();
 
     bool sorted_;
     std::vector<std::string> entries_;

@@ -42,15 +42,6 @@ std::string_view cultureWord(Culture culture) noexcept
     return {};
 }
 
-std::string catalogueEffectName(std::string_view entry)
-{
-    std::size_t end = 0;
-    while (end < entry.size() && !isDigit(entry[end])) ++end;
-    std::string name(entry.substr(0, std::min(end, kMaxEffectNameChars)));
-    if (const std::size_t dash = name.find('-'); dash != std::string::npos) name[dash] = ' ';
-    return name;
-}
-
 std::string displayEffectName(std::string_view piece)
 {
     std::size_t end = 0;

@@ -20,36 +20,28 @@ inline constexpr std::size_t kMaxValueChars = 14;
 // The read-only lines and the key boxes give at most this many characters.
 inline constexpr std::size_t kMaxLineChars = 254;
 
-// The name an effects entry gives the effect catalogue when a file is
-// loaded: the characters before its first decimal digit (the whole entry
-// when it has none), the first "-" among them turned into a blank, at most
-// 63 characters. "Influence  1" and "Influence -1" give "Influence  ".
-[[nodiscard]] std::string catalogueEffectName(std::string_view entry);
-// Calls `name` with the catalogue name of each entry of an effects text, in
-// order, in one pass over the text: the entries are the runs of characters
-// between "/" (an empty run is no entry). Each view lasts until the next call.
+// Calls `name` with the name each entry of an effects text gives the effect
+// catalogue when a file is loaded, in order. The entries are the runs of
+// characters between "/" (an empty run is no entry); an entry's name is the
+// characters before its first decimal digit (the whole entry when it has
+// none), at most 63 of them, the first "-" among them turned into a blank.
+// "Influence  1" and "Influence -1" give "Influence  ". Each view lasts
+// until the next call.
 template <class F>
 void forEachCatalogueEffectName(std::string_view effects, F&& name)
 {
-    std::array<char, kMaxEffectNameChars> room;
+    std::string text;
     std::size_t i = 0;
     while (i < effects.size()) {
-        const std::size_t start = i;
-        // The name: the characters before the first digit, as many as it holds.
-        std::size_t length = 0;
-        for (; i < effects.size() && length < room.size(); ++i, ++length) {
-            const char c = effects[i];
-            if (c == '/' || (c >= '0' && c <= '9')) break;
-            room[length] = c;
+        const std::size_t end = std::min(effects.find('/', i), effects.size());
+        if (end > i) {
+            const std::string_view entry = effects.substr(i, end - i);
+            const std::size_t digit = std::min(entry.find_first_of("0123456789"), entry.size());
+            text.assign(entry.substr(0, std::min(digit, kMaxEffectNameChars)));
+            if (const std::size_t dash = text.find('-'); dash != std::string::npos) text[dash] = ' ';
+            name(std::string_view(text));
         }
-        // The rest of the entry.
-        if (i < effects.size() && effects[i] != '/') i = std::min(effects.find('/', i), effects.size());
-        if (i > start) {
-            const std::string_view text(room.data(), length);
-            if (const std::size_t dash = text.find('-'); dash != std::string_view::npos) room[dash] = ' ';
-            name(text);
-        }
-        ++i;
+        i = end + 1;
     }
 }
 

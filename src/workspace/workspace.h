@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/name_index.h"
 #include "model/records.h"
 
 namespace orvale {
@@ -20,6 +21,10 @@ using EventList = std::vector<std::string>;
 struct Workspace {
     // Every ancillary of the file, in file order, plus new ones.
     RecordList records;
+    // The first record of each name in `records`, kept in step with them:
+    // filled by the read, added to with each new ancillary. Saving puts
+    // edited copies over records of the same name, which leaves it as it is.
+    NameIndex names;
     // One edited copy per edited ancillary, as it was last committed.
     RecordList editedRecords;
     // The record of the ancillary on display: effect values, the trigger and

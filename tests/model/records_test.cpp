@@ -97,8 +97,7 @@ TEST(Records, CopyWholeAsValues)
 }
 
 
-// The conditions share one buffer; every edit is checked against a plain
-// list of slots that follows the same rules (cut to 63 characters, stop at
+// Every edit of the conditions is checked against a plain list of slots that follows the same rules (cut to 63 characters, stop at
 // NUL, no empty slots kept at the end, 15 slots at most).
 TEST(TriggerRecord, ConditionEditsMatchAPlainListOfSlots)
 {
@@ -187,32 +186,14 @@ TEST(TriggerRecord, ConditionEditsMatchAPlainListOfSlots)
     }
 }
 
-TEST(TriggerRecord, AssignConditionsCutsAndDropsTheEmptyTail)
-{
-    TriggerRecord t;
-    t.appendCondition("old");
-    const std::string tooLong(70, 'c');
-    const std::string_view texts[] = {"A", "", tooLong, "", ""};
-    t.assignConditions(texts, 5);
-    EXPECT_EQ(t.conditionCount(), 1);
-    EXPECT_EQ(t.condition(1), "");
-    EXPECT_EQ(t.condition(2), std::string(63, 'c'));
-    TriggerRecord same;
-    same.setCondition(0, "A");
-    same.setCondition(2, std::string(70, 'c'));
-    EXPECT_EQ(t, same);
-    t.assignConditions(texts, 0);
-    EXPECT_EQ(t, TriggerRecord{});
-}
-
 }  // namespace
 }  // namespace orvale
 
 namespace orvale {
 namespace {
 
-// Texts grow piece by piece across the inline size and the heap's steps, and
-// copies and moves keep every text whole; a plain string is the reference.
+// Texts grow piece by piece up to and past their capacity, and copies and
+// moves keep every text whole; a plain string is the reference.
 TEST(FixedText, GrowsCopiesAndMovesLikeAStringCutToItsCapacity)
 {
     for (const std::size_t piece : {1u, 7u, 13u, 29u, 30u, 31u, 64u}) {
@@ -233,7 +214,7 @@ TEST(FixedText, GrowsCopiesAndMovesLikeAStringCutToItsCapacity)
             ShortText shortOne("short");
             shortOne = moved;  // a long text into a short field is cut
             EXPECT_EQ(shortOne.view(), expected.substr(0, 63));
-            shortOne = ShortText("x");  // back to a short text in a heap buffer
+            shortOne = ShortText("x");
             EXPECT_EQ(shortOne.view(), "x");
         }
     }

@@ -76,7 +76,7 @@ TEST_F(GameFolderTest, ASettingsFileWithoutAFinalSeparatorRunsTheNamesTogether)
     EditorSession s(window, workingDirectory());
     s.Start();
     EXPECT_EQ(s.panel().gamePath, game);
-    EXPECT_EQ(s.panel().count, "");
+    EXPECT_EQ(s.panel().count, "0 Ancillaries");
     EXPECT_TRUE(s.workspace().records.empty());
     EXPECT_EQ(s.workspace().shownIndex, -1);
     EXPECT_TRUE(window.messages.empty());
@@ -222,7 +222,7 @@ TEST_F(GameFolderTest, AFolderWithoutDefinitionsIsStoredAllTheSame)
     session->ChangeGameFolder();
     EXPECT_TRUE(ws().records.empty());
     EXPECT_TRUE(panel().ancillaries.empty());
-    EXPECT_EQ(panel().count, "");
+    EXPECT_EQ(panel().count, "0 Ancillaries");
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(folder.read("tamsel.ini"), folder.file("empty") + kSep);
 }

@@ -63,7 +63,9 @@ TEST_F(Load, AFileWithoutAncillariesLeavesEverythingEmpty)
 
 TEST_F(Load, AMissingFileEmptiesEverythingSilently)
 {
-    load("Ancillary a\n    Effect Influence  1\n    ExcludedAncillaries a\n");
+    load("Ancillary a\n    Effect Influence  1\n    ExcludedAncillaries a\n    Unique\n"
+         "    ExcludeCultures roman, greek\n    Description a_desc\n    EffectsDescription a_fx\n");
+    ASSERT_TRUE(panel().unique);
     std::filesystem::remove(folder.file(kDefinitions));
     EXPECT_FALSE(session->LoadWorkspace());
     EXPECT_TRUE(window.messages.empty());
@@ -75,10 +77,17 @@ TEST_F(Load, AMissingFileEmptiesEverythingSilently)
     EXPECT_TRUE(panel().effects.available.empty());
     EXPECT_TRUE(panel().effects.current.empty());
     EXPECT_TRUE(panel().excluded.current.empty());
-    EXPECT_EQ(panel().count, "");
+    EXPECT_EQ(panel().count, "0 Ancillaries");
     EXPECT_EQ(panel().value, "");
     EXPECT_EQ(panel().excludedLine, "");
     EXPECT_EQ(panel().image, "");
+    // Every other control is emptied too, the check boxes included.
+    EXPECT_FALSE(panel().unique);
+    EXPECT_EQ(panel().cultures, (std::array<bool, kCultureCount>{}));
+    EXPECT_EQ(panel().culturesLine, "");
+    EXPECT_EQ(panel().description, "");
+    EXPECT_EQ(panel().effectsDescription, "");
+    EXPECT_FALSE(panel().undoEnabled);
 }
 
 TEST_F(Load, RecordsWithoutATriggerGiveTheEmptyEventOnce)

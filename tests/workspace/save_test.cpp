@@ -174,19 +174,6 @@ TEST_F(Save, AfterASaveTheWorkspaceIsAFreshLoadOfTheSavedFile)
     }
 }
 
-TEST_F(Save, WhereTheFileCannotTakeASecondNameTheBackupIsACopyOfIt)
-{
-    load(kFile);
-    editThree();
-    platform::setFaultPlan(platform::FaultPlan{.failLink = true});
-    ASSERT_TRUE(session->SaveAll());
-    platform::clearFaultPlan();
-    EXPECT_TRUE(window.messages.empty());
-    expectAllEditsInFile();
-    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), kFile);
-    EXPECT_EQ(dataFolder(), (Names{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
-}
-
 TEST_F(Save, SaveWithNothingEditedRewritesTheFileInNormalisedForm)
 {
     load(kFile);
@@ -250,10 +237,8 @@ platform::FaultPlan planNumber(int n)
     case 1: plan.failClose = true; break;
     case 2: plan.failBackup = true; break;
     case 3: plan.failReplace = true; break;
-    // Where the old file cannot take a second name, the .bak is a copy.
-    case 5: plan.failLink = true; plan.failWrite = 2; break;  // the copy's one write
-    case 6: plan.failLink = true; plan.failReplace = true; break;
-    default: plan.failWrite = 1; break;  // the one write of a small file
+    case 5: plan.failWrite = 2; break;  // the second write: the .bak's copy or the new file's
+    default: plan.failWrite = 1; break;  // the first write
     }
     return plan;
 }
@@ -298,7 +283,7 @@ TEST_P(SaveFault, LeavesTheFileAsItWasAndKeepsTheEdits)
     EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), kFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFault, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFault, ::testing::Range(0, 6));
 
 TEST_F(Save, AFailedWriteOfALargeFileAtAnyChunkLeavesItIntact)
 {

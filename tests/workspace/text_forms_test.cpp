@@ -10,51 +10,49 @@
 namespace orvale {
 namespace {
 
+// The catalogue names of a whole effects text, in order.
+std::vector<std::string> catalogueNames(std::string_view effects)
+{
+    std::vector<std::string> names;
+    forEachCatalogueEffectName(effects, [&](std::string_view name) { names.emplace_back(name); });
+    return names;
+}
+
 TEST(CatalogueEffectName, CutsBeforeTheFirstDigitAndTurnsTheFirstDashIntoABlank)
 {
-    EXPECT_EQ(catalogueEffectName("Influence  1"), "Influence  ");
-    EXPECT_EQ(catalogueEffectName("Influence -1"), "Influence  ");
-    EXPECT_EQ(catalogueEffectName("Influence 1"), "Influence ");
-    EXPECT_EQ(catalogueEffectName("Influence  -3"), "Influence   ");
-    EXPECT_EQ(catalogueEffectName("NoDigits here"), "NoDigits here");
-    EXPECT_EQ(catalogueEffectName("Two-Part -2"), "Two Part -");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(catalogueNames("Influence  1/"), Names{"Influence  "});
+    EXPECT_EQ(catalogueNames("Influence -1/"), Names{"Influence  "});
+    EXPECT_EQ(catalogueNames("Influence 1/"), Names{"Influence "});
+    EXPECT_EQ(catalogueNames("Influence  -3/"), Names{"Influence   "});
+    EXPECT_EQ(catalogueNames("NoDigits here/"), Names{"NoDigits here"});
+    EXPECT_EQ(catalogueNames("Two-Part -2/"), Names{"Two Part -"});
 }
 
-// The names of a whole effects text, in one pass, are those of its entries
-// split at "/" one by one.
-TEST(CatalogueEffectName, ThePassOverAWholeTextGivesTheNamesOfItsEntries)
+// The names of a whole effects text are those of its entries, split at "/";
+// empty runs give none.
+TEST(CatalogueEffectName, AWholeTextGivesTheNamesOfItsEntries)
 {
+    using Names = std::vector<std::string>;
     const std::string longName(70, 'x');
     const std::string longDashed = std::string(62, 'y') + "-z-w";
-    const std::vector<std::string> texts = {"",
-                                            "/",
-                                            "//",
-                                            "Influence  1/",
-                                            "Influence  1/Command  -1/",
-                                            "Influence -1/Two-Part -2/NoDigits here/",
-                                            "//Influence  1//Management  2",
-                                            "Last without slash  3",
-                                            "3 digit first/-/--/- -1/",
-                                            longName + "  1/" + longDashed + " 2/" + std::string(63, 'q') + "-5/",
-                                            std::string("Nul\0inside  1/", 14) + "After  2/"};
-    for (const std::string& text : texts) {
-        std::vector<std::string> expected;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const std::size_t end = std::min(text.find('/', i), text.size());
-            if (end > i) expected.push_back(catalogueEffectName(text.substr(i, end - i)));
-            i = end + 1;
-        }
-        std::vector<std::string> names;
-        forEachCatalogueEffectName(text, [&](std::string_view name) { names.emplace_back(name); });
-        EXPECT_EQ(names, expected) << text;
-    }
-}
-
-TEST(CatalogueEffectName, KeepsAtMost63Characters)
-{
-    const std::string longName(70, 'x');
-    EXPECT_EQ(catalogueEffectName(longName + "  1"), std::string(63, 'x'));
+    const struct {
+        std::string text;
+        Names names;
+    } cases[] = {
+        {"", {}},
+        {"/", {}},
+        {"//", {}},
+        {"Influence  1/Command  -1/", {"Influence  ", "Command   "}},
+        {"Influence -1/Two-Part -2/NoDigits here/", {"Influence  ", "Two Part -", "NoDigits here"}},
+        {"//Influence  1//Management  2", {"Influence  ", "Management  "}},
+        {"Last without slash  3", {"Last without slash  "}},
+        {"3 digit first/-/--/- -1/", {"", " ", " -", "  -"}},
+        {longName + "  1/" + longDashed + " 2/" + std::string(63, 'q') + "-5/",
+         {std::string(63, 'x'), std::string(62, 'y') + " ", std::string(63, 'q')}},
+        {std::string("Nul\0inside  1/", 14) + "After  2/", {std::string("Nul\0inside  ", 12), "After  "}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(catalogueNames(c.text), c.names) << c.text;
 }
 
 TEST(DisplayEffectName, EndsInTwoBlanksForBothSpellings)
