@@ -284,24 +284,26 @@ TEST(ParseConditions, ReadsNothingBeyondTheText)
 
 TEST(ParseConditions, EveryTriggerOfTheCorpusReadsBackFromItsConditionsText)
 {
-    const std::string path = std::string(ORVALE_CORPUS_DIR) + "/rop/data/export_descr_ancillaries.txt";
-    const std::optional<std::string> bytes = platform::readFile(path);
-    if (!bytes) GTEST_SKIP() << "no corpus at " << path;
-    RecordList records;
-    readDefinitions(*bytes, records, [](std::string_view) {});
     int checked = 0;
-    for (const AncillaryRecord& r : records) {
-        if (r.trigger.conditionCount() == 0) continue;
-        SCOPED_TRACE(r.name.str());
-        EXPECT_EQ(conditionsOf(parsed(conditionsText(r.trigger))), conditionsOf(r.trigger));
-        for (int i = 0; i < r.trigger.conditionCount(); ++i) {
-            const std::string_view c = r.trigger.condition(i);
-            const std::string name = conditionName(c);
-            EXPECT_EQ(composeCondition(isNegated(c), name, conditionExpression(c, name)), c);
+    for (const char* mod : {"rop", "rtwbi", "kingdoms"}) {
+        const std::string path = std::string(ORVALE_CORPUS_DIR) + "/" + mod + "/data/export_descr_ancillaries.txt";
+        const std::optional<std::string> bytes = platform::readFile(path);
+        if (!bytes) continue;
+        RecordList records;
+        readDefinitions(*bytes, records, [](std::string_view) {});
+        for (const AncillaryRecord& r : records) {
+            if (r.trigger.conditionCount() == 0) continue;
+            SCOPED_TRACE(std::string(mod) + ": " + r.name.str());
+            EXPECT_EQ(conditionsOf(parsed(conditionsText(r.trigger))), conditionsOf(r.trigger));
+            for (int i = 0; i < r.trigger.conditionCount(); ++i) {
+                const std::string_view c = r.trigger.condition(i);
+                const std::string name = conditionName(c);
+                EXPECT_EQ(composeCondition(isNegated(c), name, conditionExpression(c, name)), c);
+            }
+            ++checked;
         }
-        ++checked;
     }
-    EXPECT_GT(checked, 0);
+    if (checked == 0) GTEST_SKIP() << "no corpus at " << ORVALE_CORPUS_DIR;
 }
 
 }  // namespace

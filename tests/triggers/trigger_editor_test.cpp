@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/definitions_reader.h"
 #include "model/definitions_writer.h"
+#include "platform/files.h"
 #include "triggers/trigger_editor.h"
 
 namespace orvale {
@@ -599,6 +603,40 @@ TEST_F(TriggerEditorTest, CharactersTheFileCannotHoldAreNamedInTheMessage)
               (std::vector<std::string>{"Line 3 of the full text holds the character U+1F600" + rest,
                                         "The Boolean expression holds the character U+2019" + rest,
                                         "The chance holds the character U+0100" + rest}));
+}
+
+TEST(TriggerEditorOnRealMods, APlainOkHandsEveryTriggerBackAsItWas)
+{
+    int checked = 0;
+    for (const char* mod : {"rop", "rtwbi", "kingdoms"}) {
+        const std::string path = std::string(ORVALE_CORPUS_DIR) + "/" + mod + "/data/export_descr_ancillaries.txt";
+        const std::optional<std::string> bytes = platform::readFile(path);
+        if (!bytes) continue;
+        RecordList records;
+        readDefinitions(*bytes, records);
+        std::vector<std::string> events;
+        for (const AncillaryRecord& r : records)
+            if (std::find(events.begin(), events.end(), r.trigger.whenToTest.str()) == events.end())
+                events.push_back(r.trigger.whenToTest.str());
+        RecordingWindow window;
+        for (const AncillaryRecord& r : records) {
+            SCOPED_TRACE(std::string(mod) + ": " + r.name.str());
+            // As opened, and with each Used entry shown in turn.
+            for (int shown = -1; shown < r.trigger.conditionCount(); ++shown) {
+                TriggerEditor editor(r, events, records, window);
+                editor.initialise();
+                if (shown >= 0) {
+                    editor.conditions.current.select(shown);
+                    editor.storeAndShowSelection();
+                }
+                ASSERT_TRUE(editor.accept());
+                EXPECT_EQ(editor.record.trigger, r.trigger);
+            }
+            ++checked;
+        }
+        EXPECT_TRUE(window.messages.empty());
+    }
+    if (checked == 0) GTEST_SKIP() << "no corpus at " << ORVALE_CORPUS_DIR;
 }
 
 TEST(TriggerEditorOpening, NeedsASelectedAncillary)
