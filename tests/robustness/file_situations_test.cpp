@@ -21,6 +21,7 @@
 #include "image/tga_builder.h"
 #include "platform/files.h"
 #include "robustness_helpers.h"
+#include "situations.h"
 #include "texts/description_table.h"
 #include "texts/descriptions_dialog_state.h"
 #include "texts/new_ancillary.h"
@@ -31,111 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FaultPlan;
-
-enum class Action {
-    Load,              // LoadWorkspace on the game folder
-    Start,             // the window's start: settings file, then load
-    Save,              // load, tick "Unique" on the shown ancillary, Save
-    OpenDescriptions,  // the descriptions dialog of alpha opens
-    SaveDescriptions,  // ... and saves a new display name
-    Create,            // "Create New Ancillary" gamma, both options ticked
-    Preview,           // every ancillary shown, every picture file previewed
-};
-
-struct Outcome : Bench {
-    bool result = false;  // what the action's operation returned
-    int previews = 0;
-    int placeholders = 0;
-};
-
-struct Situation {
-    const char* what;
-    // Writes the situation; a text is a reason to skip the case.
-    std::function<std::optional<std::string>(Outcome&)> setup;
-    Action action;
-    std::optional<FaultPlan> plan;
-    // The messages the user sees, in order.
-    std::function<std::vector<std::string>(const Outcome&)> messages;
-    // Files (relative to the temporary folder) that the action writes.
-    std::vector<std::string> written;
-    // The rest of the stated behaviour.
-    std::function<void(Outcome&)> check;
-};
-
-void PrintTo(const Situation& s, std::ostream* out) { *out << s.what; }
-
-std::vector<std::string> none(const Outcome&) { return {}; }
-
-std::vector<std::string> saveFailed(const Outcome&) { return {std::string(kSaveFailedMessage)}; }
-
-std::vector<std::string> errorLoading(const Outcome& o) { return {"Error loading " + o.path(kDescriptionsPath)}; }
-
-// Both appends fail; then the new ancillary is shown in an empty workspace,
-// whose Available effects do not list its default effect.
-std::vector<std::string> bothAppendsFail(const Outcome& o)
-{
-    return {"Failed to open file " + o.path(kEnumsPath), "Failed to open file " + o.path(kDescriptionsPath),
-            std::string(kEffectNotFoundMessage)};
-}
-
-// ---- Running an action ------------------------------------------------------
-
-void run(Outcome& o, const Situation& s)
-{
-    switch (s.action) {
-    case Action::Load:
-        o.session = std::make_unique<EditorSession>(o.window, o.workingDirectory());
-        o.session->gameFolder().setText(o.game);
-        o.result = o.session->LoadWorkspace();
-        break;
-    case Action::Start:
-        o.session = std::make_unique<EditorSession>(o.window, o.workingDirectory());
-        o.session->Start();
-        break;
-    case Action::Save: {
-        o.session = std::make_unique<EditorSession>(o.window, o.workingDirectory());
-        o.session->gameFolder().setText(o.game);
-        o.session->LoadWorkspace();
-        if (o.session->workspace().shownIndex >= 0) o.session->panel().unique = true;
-        if (s.plan) platform::setFaultPlan(*s.plan);
-        o.result = o.session->SaveAll();
-        platform::clearFaultPlan();
-        break;
-    }
-    case Action::OpenDescriptions:
-    case Action::SaveDescriptions:
-        o.descriptions = std::make_unique<DescriptionsDialogState>(o.game, "alpha", "alpha_desc", "alpha_effects_desc");
-        o.result = o.descriptions->Open(o.window);
-        if (s.action == Action::SaveDescriptions && o.result) {
-            o.descriptions->fields().nameText = u"Alpha the Archivist";
-            o.result = o.descriptions->Save(o.window);
-        }
-        break;
-    case Action::Create:
-        o.session = std::make_unique<EditorSession>(o.window, o.workingDirectory());
-        o.session->gameFolder().setText(o.game);
-        o.session->LoadWorkspace();
-        o.creator.name = "gamma";
-        o.result = o.creator.Create(o.game, o.session->workspace().records, o.window);
-        if (o.result) o.session->AddNewAncillary(o.creator.record());
-        break;
-    case Action::Preview: {
-        o.session = std::make_unique<EditorSession>(o.window, o.workingDirectory());
-        o.session->gameFolder().setText(o.game);
-        const auto preview = [&o](const PreviewPicture& picture) {
-            ++o.previews;
-            if (picture.isPlaceholder && picture.bytes == placeholderPicture().bytes) ++o.placeholders;
-        };
-        o.window.onRepaint = [&o, preview] { preview(buildPreviewPicture(*o.session)); };
-        o.session->LoadWorkspace();
-        for (const std::string& name : o.session->panel().ancillaries.entries()) o.pick(name);
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(o.native("data/ui/ancillaries"), ec))
-            preview(buildPreviewPicture(o.game, entry.path().filename().string()));
-        break;
-    }
-    }
-}
 
 // ---- Situations ----------------------------------------------------------------
 
@@ -321,16 +217,17 @@ std::function<void(Outcome&)> rewrittenFrom(std::string kept)
     };
 }
 
-// What the append leaves in a display-text file that held `before`.
-std::function<void(Outcome&)> appendedTo(std::string before)
+// What the append leaves in a display-text file that held `before`: the
+// entries as 16-bit code units, or as 8-bit text in a file of 8-bit text.
+std::function<void(Outcome&)> appendedTo(std::string before, bool eightBit = false)
 {
-    return [before](Outcome& o) {
+    return [before, eightBit](Outcome& o) {
         createdAll(o);
-        const std::string entries = utf16le(
+        const std::string text =
             "{gamma} Insert Name Here\r\n\r\n"
             "{gamma_desc}\r\nTodo: add description\r\n\r\n"
-            "{gamma_effects_desc}\r\nTodo: add effects description\r\n\r\n",
-            false);
+            "{gamma_effects_desc}\r\nTodo: add effects description\r\n\r\n";
+        const std::string entries = eightBit ? text : utf16le(text, false);
         EXPECT_EQ(o.folder.read(kDescriptionsPath), (before.empty() ? std::string("\xFF\xFE") : before) + entries);
         EXPECT_EQ(o.folder.read(kEnumsPath), std::string(kGameEnums) + "gamma\r\ngamma_desc\r\ngamma_effects_desc\r\n");
     };
@@ -455,8 +352,9 @@ const Situation kSituations[] = {
      std::nullopt, none, {kTexts}, rewrittenFrom("")},
     {"display text file of 0 bytes, new ancillary", displayTextOf(""), Action::Create, std::nullopt, none,
      {kTexts, kEnums}, appendedTo("")},
+    // One byte, no byte-order mark: a file of 8-bit text, which 8-bit entries extend.
     {"display text file of 1 byte, new ancillary", displayTextOf("\xFF"), Action::Create, std::nullopt, none,
-     {kTexts, kEnums}, appendedTo("\xFF")},
+     {kTexts, kEnums}, appendedTo("\xFF", true)},
     {"display text file of 2 bytes, new ancillary", displayTextOf("\xFF\xFE"), Action::Create, std::nullopt,
      none, {kTexts, kEnums}, appendedTo("\xFF\xFE")},
 
@@ -474,27 +372,7 @@ protected:
     void TearDown() override { platform::clearFaultPlan(); }
 };
 
-TEST_P(FileSituations, GiveTheirOwnBehaviourAndNothingElse)
-{
-    const Situation& s = GetParam();
-    Outcome o;
-    if (const std::optional<std::string> skip = s.setup(o)) GTEST_SKIP() << *skip;
-    const Snapshot before = o.snapshot();
-
-    run(o, s);
-
-    EXPECT_EQ(o.window.messages, s.messages(o));
-    Snapshot after = o.snapshot();
-    for (const std::string& file : s.written) {
-        EXPECT_TRUE(after.count(file) == 1 && (before.count(file) == 0 || before.at(file) != after.at(file)))
-            << file << " is written";
-        after.erase(file);
-    }
-    Snapshot unchanged = before;
-    for (const std::string& file : s.written) unchanged.erase(file);
-    EXPECT_EQ(after, unchanged) << "no other file written, changed or left behind";
-    if (s.check) s.check(o);
-}
+TEST_P(FileSituations, GiveTheirOwnBehaviourAndNothingElse) { expectSituation(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileSituations, ::testing::ValuesIn(kSituations), CaseName{});
 

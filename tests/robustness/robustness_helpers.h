@@ -71,7 +71,10 @@ inline constexpr std::string_view kDescriptionsPath = "data/text/export_ancillar
 inline constexpr std::string_view kEnumsPath = "data/export_descr_ancillary_enums.txt";
 
 // Every file under a folder with its bytes, and every folder (as "<folder>"),
-// by path relative to it with "/" separators.
+// by path relative to it with "/" separators. What is not a plain file is
+// named and never opened: a symbolic link by what it names, a FIFO or a
+// device by its kind; a file over a megabyte by its size and its first
+// kilobyte.
 using Snapshot = std::map<std::string, std::string>;
 
 inline Snapshot snapshotOf(const std::string& root)
@@ -83,10 +86,20 @@ inline Snapshot snapshotOf(const std::string& root)
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const std::string rel = it->path().lexically_relative(base).generic_string();
-        if (it->is_directory(ec))
+        const fs::file_status own = it->symlink_status(ec);
+        if (fs::is_symlink(own)) {
+            shot[rel] = "<link to " + fs::read_symlink(it->path(), ec).generic_string() + ">";
+        } else if (fs::is_directory(own)) {
             shot[rel] = "<folder>";
-        else
+        } else if (!fs::is_regular_file(own)) {
+            shot[rel] = "<neither file nor folder>";
+        } else if (const auto size = fs::file_size(it->path(), ec); size > (1u << 20)) {
+            std::string start(1024, '\0');
+            std::ifstream(it->path(), std::ios::binary).read(start.data(), 1024);
+            shot[rel] = "<" + std::to_string(size) + " bytes> " + start;
+        } else {
             shot[rel] = readBytes(it->path().string());
+        }
     }
     return shot;
 }
