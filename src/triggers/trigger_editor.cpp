@@ -1,7 +1,6 @@
 #include "triggers/trigger_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "model/definitions_writer.h"
@@ -287,15 +286,17 @@ bool TriggerEditor::accept()
 
 void TriggerEditor::refuseCharacter(TypedField field, int line, char32_t character)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(character));
+    // The character's code point as "U+" and at least four hex digits.
+    std::string digits;
+    for (char32_t rest = character; rest != 0 || digits.size() < 4; rest /= 16)
+        digits.insert(digits.begin(), "0123456789ABCDEF"[rest % 16]);
     std::string where;
     switch (field) {
     case TypedField::fullText: where = "Line " + std::to_string(line) + " of the full text"; break;
     case TypedField::expression: where = "The Boolean expression"; break;
     case TypedField::chance: where = "The chance"; break;
     }
-    window_.showMessage(where + " holds the character " + code +
+    window_.showMessage(where + " holds the character U+" + digits +
                         ", which the definitions file cannot hold: it holds 8-bit text, characters up to "
                         "U+00FF. Remove or replace it, then try again.");
 }
