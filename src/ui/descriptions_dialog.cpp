@@ -6,7 +6,7 @@
 
 #include "texts/descriptions_dialog_state.h"
 #include "ui/controls.h"
-#include "ui/dialog_units.h"
+#include "ui/dialog_layout.h"
 #include "ui/text_codec.h"
 
 namespace orvale::ui {
@@ -15,29 +15,29 @@ DescriptionsDialog::DescriptionsDialog(DescriptionsDialogState& state, WindowSer
     : QDialog(parent), state_(state), services_(services)
 {
     setWindowTitle(QStringLiteral("Edit Descriptions"));
-    setFont(dialogFont());
-    setFixedSize(dialogSize(284, 146));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    makeGroup(this, QStringLiteral("Identification "), 7, 7, 194, 28);
-    makeGroup(this, QStringLiteral("Description"), 7, 37, 270, 45);
-    makeGroup(this, QStringLiteral("Effects Description"), 7, 84, 270, 45);
+    DialogLayout layout(this, 284, 146);
+    makeGroup(layout, QStringLiteral("Identification "), 7, 7, 194, 28);
+    makeGroup(layout, QStringLiteral("Description"), 7, 37, 270, 45);
+    makeGroup(layout, QStringLiteral("Effects Description"), 7, 84, 270, 45);
 
-    saveButton = makeButton(this, QStringLiteral("Save"), 227, 7, 50, 14, true);
-    cancelButton = makeButton(this, QStringLiteral("Cancel"), 227, 25, 50, 14);
-    nameKey = makeLineEdit(this, true, 13, 17, 106, 12);
-    nameText = makeTextField(this, true, 129, 17, 63, 12);
-    descriptionKey = makeLineEdit(this, true, 13, 46, 176, 12);
-    descriptionText = makeTextField(this, true, 13, 63, 257, 12);
-    effectsKey = makeLineEdit(this, true, 13, 94, 176, 12);
-    effectsText = makeTextField(this, true, 13, 110, 257, 12);
+    saveButton = makeButton(layout, QStringLiteral("Save"), 227, 7, 50, 14, true);
+    cancelButton = makeButton(layout, QStringLiteral("Cancel"), 227, 25, 50, 14);
+    nameKey = makeLineEdit(layout, true, 13, 17, 106, 12);
+    nameText = makeTextField(layout, true, 129, 17, 63, 12);
+    descriptionKey = makeLineEdit(layout, true, 13, 46, 176, 12);
+    descriptionText = makeTextField(layout, true, 13, 63, 257, 12);
+    effectsKey = makeLineEdit(layout, true, 13, 94, 176, 12);
+    effectsText = makeTextField(layout, true, 13, 110, 257, 12);
+    layout.apply();
 
     const DescriptionFields& fields = state_.fields();
-    nameKey->setText(fromUnits(fields.nameKey));
+    setBoxText(*nameKey, fromUnits(fields.nameKey));
     nameText->setPlainText(fromUnits(fields.nameText));
-    descriptionKey->setText(fromUnits(fields.descriptionKey));
+    setBoxText(*descriptionKey, fromUnits(fields.descriptionKey));
     descriptionText->setPlainText(fromUnits(fields.descriptionText));
-    effectsKey->setText(fromUnits(fields.effectsKey));
+    setBoxText(*effectsKey, fromUnits(fields.effectsKey));
     effectsText->setPlainText(fromUnits(fields.effectsText));
 
     setTabOrder(saveButton, cancelButton);

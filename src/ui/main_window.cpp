@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 #include "image/picture_finder.h"
 #include "image/preview_picture.h"
@@ -21,6 +23,7 @@
 #include "ui/about_box.h"
 #include "ui/app_icon.h"
 #include "ui/controls.h"
+#include "ui/dialog_layout.h"
 #include "ui/descriptions_dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/new_ancillary_dialog.h"
@@ -40,30 +43,37 @@ namespace {
 
 void setTextIfChanged(QLineEdit& edit, std::string_view text)
 {
-    const QString shown = fromBytes(text);
-    if (edit.text() != shown) edit.setText(shown);
+    setBoxText(edit, fromBytes(text));
+}
+
+// A double-click on an entry of `list` runs `button`, the one that moves
+// the entry across to the other list of its pair.
+void moveOnDoubleClick(QListView* list, QPushButton* button)
+{
+    QObject::connect(list, &QAbstractItemView::doubleClicked, button, [button](const QModelIndex& index) {
+        if (index.isValid()) button->click();
+    });
 }
 
 }  // namespace
 
 MainWindow::MainWindow(std::string workingDirectory, QWidget* parent)
     : QDialog(parent),
-      qtServices_(std::make_unique<QtWindowServices>(this)),
+      qtServices_(std::make_unique<QtWindowServices>(this, [this] { return session_->gameFolder().text(); })),
       runner_([](QDialog& dialog) { return dialog.exec(); }),
       session_(std::make_unique<EditorSession>(*this, std::move(workingDirectory)))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kApplicationTitle);
-    setFont(dialogFont());
     // A fixed-size window with a caption, a system menu and a minimise box,
     // shown in the task bar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(dialogSize(363, 370));
     setSizeGripEnabled(false);
     setWindowIcon(applicationIcon());
 
     buildControls();
+    layout_->apply();
     connectControls();
     qApp->installEventFilter(this);
 }
@@ -82,41 +92,44 @@ void MainWindow::buildControls()
     availableExcludedModel_ = new TextListModel(panel.excluded.available, this);
     currentEffectsModel_ = new TextListModel(panel.effects.current, this);
     availableEffectsModel_ = new TextListModel(panel.effects.available, this);
+    layout_ = std::make_unique<DialogLayout>(this, 363, 370);
+    DialogLayout& l = *layout_;
 
     // Group boxes first, so that the controls they frame lie above them.
-    makeGroup(this, QStringLiteral("Ancillaries"), 7, 25, 349, 316);
-    makeGroup(this, QStringLiteral("ExcludedAncillaries"), 15, 87, 318, 94);
-    makeGroup(this, QStringLiteral("ExcludedCultures"), 15, 184, 318, 39);
-    makeGroup(this, QStringLiteral("Descriptions"), 15, 226, 318, 47);
-    makeGroup(this, QStringLiteral("Effects"), 15, 276, 318, 58);
+    makeGroup(l, QStringLiteral("Ancillaries"), 7, 25, 349, 316);
+    makeGroup(l, QStringLiteral("ExcludedAncillaries"), 15, 87, 318, 94);
+    makeGroup(l, QStringLiteral("ExcludedCultures"), 15, 184, 318, 39);
+    makeGroup(l, QStringLiteral("Descriptions"), 15, 226, 318, 47);
+    makeGroup(l, QStringLiteral("Effects"), 15, 276, 318, 58);
 
     // Top row.
-    makeLabel(this, QStringLiteral("RTW Path:"), 8, 10, 36, 11);
-    c_.pathBox = makeLineEdit(this, true, 48, 8, 249, 14);
-    c_.changeButton = makeButton(this, QStringLiteral("Change"), 306, 8, 50, 14);
+    makeLabel(l, QStringLiteral("RTW Path:"), 8, 10, 36, 11);
+    c_.pathBox = makeLineEdit(l, true, 48, 8, 249, 14);
+    c_.changeButton = makeButton(l, QStringLiteral("Change"), 306, 8, 50, 14);
 
     // Group "Ancillaries".
-    makeLabel(this, QStringLiteral("Ancillary:"), 12, 40, 34, 9);
-    c_.ancillaryList = makeDropDown(this, ancillaryModel_, 77, 38, 113, 70);
-    c_.uniqueBox = makeCheckBox(this, QStringLiteral("Unique"), 199, 40, 45, 10);
-    c_.previewFrame = makeBlackFrame(this, 259, 42, 23, 26);
-    c_.countBox = makeLineEdit(this, true, 294, 34, 54, 14);
-    makeLabel(this, QStringLiteral("Image:"), 12, 56, 34, 9);
-    c_.imageBox = makeLineEdit(this, false, 77, 54, 113, 14);
-    c_.findButton = makeButton(this, QStringLiteral("Find"), 199, 54, 53, 14);
-    makeLabel(this, QStringLiteral("Edited Ancillaries:"), 12, 73, 60, 9);
-    c_.editedList = makeDropDown(this, editedModel_, 77, 72, 113, 70);
-    c_.editTriggerButton = makeButton(this, QStringLiteral("Edit Trigger"), 199, 72, 53, 14);
-    c_.newAncillaryButton = makeButton(this, QStringLiteral("New Ancillary"), 259, 72, 53, 14);
+    makeLabel(l, QStringLiteral("Ancillary:"), 12, 40, 34, 9);
+    c_.ancillaryList = makeDropDown(l, ancillaryModel_, 77, 38, 113, 70);
+    c_.uniqueBox = makeCheckBox(l, QStringLiteral("Unique"), 199, 40, 45, 10);
+    c_.previewFrame = makeBlackFrame(l, 259, 42, 23, 26);
+    // Wide enough for the count of the largest mods.
+    c_.countBox = makeLineEdit(l, true, 294, 34, 54, 14, QStringLiteral("9999 Ancillaries"));
+    makeLabel(l, QStringLiteral("Image:"), 12, 56, 34, 9);
+    c_.imageBox = makeLineEdit(l, false, 77, 54, 113, 14);
+    c_.findButton = makeButton(l, QStringLiteral("Find"), 199, 54, 53, 14);
+    makeLabel(l, QStringLiteral("Edited Ancillaries:"), 12, 73, 60, 9);
+    c_.editedList = makeDropDown(l, editedModel_, 77, 72, 113, 70);
+    c_.editTriggerButton = makeButton(l, QStringLiteral("Edit Trigger"), 199, 72, 53, 14);
+    c_.newAncillaryButton = makeButton(l, QStringLiteral("New Ancillary"), 259, 72, 53, 14);
 
     // Group "ExcludedAncillaries".
-    makeLabel(this, QStringLiteral("Current:"), 30, 97, 68, 9);
-    c_.currentExcluded = makeList(this, currentExcludedModel_, 30, 108, 120, 45);
-    c_.addExclusionButton = makeButton(this, QStringLiteral(" < "), 166, 113, 18, 9);
-    c_.removeExclusionButton = makeButton(this, QStringLiteral(" > "), 166, 137, 18, 9);
-    makeLabel(this, QStringLiteral("Available:"), 200, 97, 68, 9);
-    c_.availableExcluded = makeList(this, availableExcludedModel_, 200, 109, 120, 45);
-    c_.excludedLine = makeLineEdit(this, true, 29, 158, 291, 14);
+    makeLabel(l, QStringLiteral("Current:"), 30, 97, 68, 9);
+    c_.currentExcluded = makeList(l, currentExcludedModel_, 30, 108, 120, 45);
+    c_.addExclusionButton = makeButton(l, QStringLiteral(" < "), 166, 113, 18, 9);
+    c_.removeExclusionButton = makeButton(l, QStringLiteral(" > "), 166, 137, 18, 9);
+    makeLabel(l, QStringLiteral("Available:"), 200, 97, 68, 9);
+    c_.availableExcluded = makeList(l, availableExcludedModel_, 200, 109, 120, 45);
+    c_.excludedLine = makeLineEdit(l, true, 29, 158, 291, 14);
 
     // Group "ExcludedCultures", boxes in the order of the Culture values.
     struct Place {
@@ -127,32 +140,32 @@ void MainWindow::buildControls()
     for (int i = 0; i < kCultureCount; ++i) {
         const Place& place = places[static_cast<std::size_t>(i)];
         c_.cultureBoxes[static_cast<std::size_t>(i)] =
-            makeCheckBox(this, fromBytes(cultureLabel(static_cast<Culture>(i))), place.x, place.y, place.w, 12);
+            makeCheckBox(l, fromBytes(cultureLabel(static_cast<Culture>(i))), place.x, place.y, place.w, 12);
     }
-    c_.culturesLine = makeLineEdit(this, true, 178, 198, 144, 14);
+    c_.culturesLine = makeLineEdit(l, true, 178, 198, 144, 14);
 
     // Group "Descriptions".
-    makeLabel(this, QStringLiteral("Description:"), 33, 239, 58, 9);
-    c_.descriptionBox = makeLineEdit(this, false, 98, 237, 113, 14);
-    makeLabel(this, QStringLiteral("EffectsDescription:"), 33, 256, 64, 9);
-    c_.effectsDescriptionBox = makeLineEdit(this, false, 98, 254, 113, 14);
-    c_.editDescriptionsButton = makeButton(this, QStringLiteral("Edit"), 222, 245, 53, 14);
+    makeLabel(l, QStringLiteral("Description:"), 33, 239, 58, 9);
+    c_.descriptionBox = makeLineEdit(l, false, 98, 237, 113, 14);
+    makeLabel(l, QStringLiteral("EffectsDescription:"), 33, 256, 64, 9);
+    c_.effectsDescriptionBox = makeLineEdit(l, false, 98, 254, 113, 14);
+    c_.editDescriptionsButton = makeButton(l, QStringLiteral("Edit"), 222, 245, 53, 14);
 
     // Group "Effects".
-    makeLabel(this, QStringLiteral("Current:"), 29, 285, 68, 9);
-    c_.currentEffects = makeList(this, currentEffectsModel_, 29, 296, 105, 30);
-    c_.addEffectButton = makeButton(this, QStringLiteral(" < "), 142, 299, 18, 9);
-    c_.removeEffectButton = makeButton(this, QStringLiteral(" > "), 142, 313, 18, 9);
-    makeLabel(this, QStringLiteral("Available:"), 166, 285, 68, 9);
-    c_.availableEffects = makeList(this, availableEffectsModel_, 166, 296, 105, 30);
-    makeLabel(this, QStringLiteral("Value:"), 283, 285, 38, 9);
-    c_.valueBox = makeLineEdit(this, false, 281, 296, 47, 14);
+    makeLabel(l, QStringLiteral("Current:"), 29, 285, 68, 9);
+    c_.currentEffects = makeList(l, currentEffectsModel_, 29, 296, 105, 30);
+    c_.addEffectButton = makeButton(l, QStringLiteral(" < "), 142, 299, 18, 9);
+    c_.removeEffectButton = makeButton(l, QStringLiteral(" > "), 142, 313, 18, 9);
+    makeLabel(l, QStringLiteral("Available:"), 166, 285, 68, 9);
+    c_.availableEffects = makeList(l, availableEffectsModel_, 166, 296, 105, 30);
+    makeLabel(l, QStringLiteral("Value:"), 283, 285, 38, 9);
+    c_.valueBox = makeLineEdit(l, false, 281, 296, 47, 14);
 
     // Bottom row.
-    c_.aboutButton = makeButton(this, QStringLiteral("About"), 7, 345, 60, 16);
-    c_.saveButton = makeButton(this, QStringLiteral("Save"), 76, 345, 60, 16);
-    c_.undoButton = makeButton(this, QStringLiteral("Undo Ancillary Changes"), 147, 345, 88, 16);
-    c_.exitButton = makeButton(this, QStringLiteral("Exit"), 247, 345, 60, 16);
+    c_.aboutButton = makeButton(l, QStringLiteral("About"), 7, 345, 60, 16);
+    c_.saveButton = makeButton(l, QStringLiteral("Save"), 76, 345, 60, 16);
+    c_.undoButton = makeButton(l, QStringLiteral("Undo Ancillary Changes"), 147, 345, 88, 16);
+    c_.exitButton = makeButton(l, QStringLiteral("Exit"), 247, 345, 60, 16);
 
     // The picture, drawn over the black frame.
     preview_ = new PreviewArea(
@@ -161,12 +174,14 @@ void MainWindow::buildControls()
         },
         this);
     preview_->raise();
+    l.placeInside(preview_, c_.previewFrame, kPreviewOffset);
 
     // Hovering over the excluded lists keeps their tooltips current.
     c_.availableExcluded->viewport()->setMouseTracking(true);
     c_.currentExcluded->viewport()->setMouseTracking(true);
 
     c_.pathBox->setObjectName(QStringLiteral("pathBox"));
+    c_.countBox->setObjectName(QStringLiteral("countBox"));
     c_.ancillaryList->setObjectName(QStringLiteral("ancillaryList"));
     c_.editedList->setObjectName(QStringLiteral("editedList"));
     c_.previewFrame->setObjectName(QStringLiteral("previewFrame"));
@@ -200,9 +215,17 @@ void MainWindow::connectControls()
     connect(c_.newAncillaryButton, &QPushButton::clicked, this, [this] { newAncillary(); });
     connect(c_.aboutButton, &QPushButton::clicked, this, [this] { showAbout(); });
     connect(c_.exitButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Ctrl+S saves, and a double-click moves an entry across its pair.
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, c_.saveButton, &QPushButton::click);
+    moveOnDoubleClick(c_.availableExcluded, c_.addExclusionButton);
+    moveOnDoubleClick(c_.currentExcluded, c_.removeExclusionButton);
+    moveOnDoubleClick(c_.availableEffects, c_.addEffectButton);
+    moveOnDoubleClick(c_.currentEffects, c_.removeEffectButton);
 }
 
-void MainWindow::initialise()
+void MainWindow::initialise(std::optional<std::string> gameFolder)
 {
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
@@ -214,7 +237,14 @@ void MainWindow::initialise()
     }
 #endif
     setWindowIcon(applicationIcon());
-    session_->Start();
+    if (gameFolder) {
+        // Opened for this run: the settings file is neither read nor written.
+        session_->gameFolder().setChosen(*gameFolder);
+        session_->panel().gamePath = session_->gameFolder().text();
+        session_->LoadWorkspace();
+    } else {
+        session_->Start();
+    }
     showPanel();
 
     c_.availableExcluded->setToolTip(QString());
@@ -268,7 +298,7 @@ void MainWindow::showPanel()
     const EditingPanel& p = session_->panel();
     const bool wasMirroring = mirroring_;
     mirroring_ = true;
-    setTextIfChanged(*c_.pathBox, p.gamePath);
+    setBoxText(*c_.pathBox, fromFileName(p.gamePath));
     mirrorList(*c_.ancillaryList, *ancillaryModel_);
     mirrorList(*c_.editedList, *editedModel_);
     setTextIfChanged(*c_.countBox, p.count);
@@ -420,7 +450,28 @@ WindowServices& MainWindow::modalServices()
 
 void MainWindow::showMessage(std::string_view text)
 {
+    if (holdingMessages_ && !isVisible()) {
+        heldMessages_.emplace_back(text);
+        return;
+    }
+    showHeldMessages();
     modalServices().showMessage(text);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once the window is on the screen, as the event loop's next turn.
+    if (holdingMessages_) QTimer::singleShot(0, this, [this] { showHeldMessages(); });
+}
+
+void MainWindow::showHeldMessages()
+{
+    if (!holdingMessages_) return;
+    holdingMessages_ = false;
+    const std::vector<std::string> held = std::move(heldMessages_);
+    heldMessages_.clear();
+    for (const std::string& text : held) modalServices().showMessage(text);
 }
 
 bool MainWindow::askYesNo(std::string_view question)

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workspace/editor_session.h"
 #include "workspace/window_services.h"
@@ -26,13 +27,16 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QShowEvent;
 class QListView;
 class QPushButton;
 
 namespace orvale::ui {
 
+class DialogLayout;
 class PreviewArea;
 class QtWindowServices;
+class TextBox;
 class TextListModel;
 
 // Runs a modal dialog and yields its result (QDialog::Accepted or Rejected).
@@ -60,8 +64,11 @@ public:
 
     // The window's initialisation, before it is first shown: the About
     // entry of the system menu, the icons, the game folder, the first load
-    // of the workspace and the tooltips.
-    void initialise();
+    // of the workspace and the tooltips. With `gameFolder` (a folder named
+    // on the command line) that folder is opened for this run instead of
+    // the one the settings file remembers, which stays as it is. Messages
+    // of the load wait until the window is on the screen.
+    void initialise(std::optional<std::string> gameFolder = std::nullopt);
 
     // Messages, the question and the choosers go to `services` instead of
     // Qt's modal boxes (nothing for the boxes again); repaints still draw
@@ -78,7 +85,9 @@ public:
     void showAbout();
 
     // WindowServices. The preview's repaint is queued for the event loop's
-    // next paint, which runs before the next input is handled.
+    // next paint, which runs before the next input is handled. A message
+    // raised before the window is first shown is held until it is, so that
+    // its box stands over the window.
     void showMessage(std::string_view text) override;
     bool askYesNo(std::string_view question) override;
     void repaintPreview() override;
@@ -119,6 +128,7 @@ public:
         QPushButton* exitButton;
     };
     [[nodiscard]] const Controls& controls() const noexcept { return c_; }
+    [[nodiscard]] const DialogLayout& layout() const noexcept { return *layout_; }
 
     // Copies what the user typed, ticked and selected into the panel, and
     // shows the panel again; each control event runs one operation between
@@ -141,6 +151,7 @@ public slots:
     void done(int result) override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 #ifdef Q_OS_WIN
@@ -156,6 +167,7 @@ private:
     void buildControls();
     void connectControls();
     [[nodiscard]] WindowServices& modalServices();
+    void showHeldMessages();
 
     std::unique_ptr<QtWindowServices> qtServices_;
     WindowServices* scripted_ = nullptr;
@@ -169,8 +181,12 @@ private:
     TextListModel* availableExcludedModel_ = nullptr;
     TextListModel* currentEffectsModel_ = nullptr;
     TextListModel* availableEffectsModel_ = nullptr;
+    std::unique_ptr<DialogLayout> layout_;
     bool mirroring_ = false;
     bool closing_ = false;
+    // Messages wait here until the window is first on the screen.
+    bool holdingMessages_ = true;
+    std::vector<std::string> heldMessages_;
 };
 
 }  // namespace orvale::ui

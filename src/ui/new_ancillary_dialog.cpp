@@ -6,7 +6,7 @@
 
 #include "texts/new_ancillary.h"
 #include "ui/controls.h"
-#include "ui/dialog_units.h"
+#include "ui/dialog_layout.h"
 #include "ui/text_codec.h"
 
 namespace orvale::ui {
@@ -16,17 +16,17 @@ NewAncillaryDialog::NewAncillaryDialog(NewAncillaryDialogState& state, std::stri
     : QDialog(parent), state_(state), gameFolder_(std::move(gameFolder)), records_(records), services_(services)
 {
     setWindowTitle(QStringLiteral("Create New Ancillary"));
-    setFont(dialogFont());
-    setFixedSize(dialogSize(240, 81));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    makeGroup(this, QStringLiteral("Configuration"), 7, 7, 171, 65);
-    createButton = makeButton(this, QStringLiteral("Create"), 183, 7, 50, 14, true);
-    cancelButton = makeButton(this, QStringLiteral("Cancel"), 183, 25, 50, 14);
-    makeLabel(this, QStringLiteral("Name:"), 12, 24, 27, 10);
-    nameField = makeLineEdit(this, false, 40, 22, 103, 15);
-    createEnumEntries = makeCheckBox(this, QStringLiteral("Create enum entries"), 39, 44, 104, 10);
-    createDescriptions = makeCheckBox(this, QStringLiteral("Create descriptions entries"), 39, 56, 104, 10);
+    DialogLayout layout(this, 240, 81);
+    makeGroup(layout, QStringLiteral("Configuration"), 7, 7, 171, 65);
+    createButton = makeButton(layout, QStringLiteral("Create"), 183, 7, 50, 14, true);
+    cancelButton = makeButton(layout, QStringLiteral("Cancel"), 183, 25, 50, 14);
+    makeLabel(layout, QStringLiteral("Name:"), 12, 24, 27, 10);
+    nameField = makeLineEdit(layout, false, 40, 22, 103, 15);
+    createEnumEntries = makeCheckBox(layout, QStringLiteral("Create enum entries"), 39, 44, 104, 10);
+    createDescriptions = makeCheckBox(layout, QStringLiteral("Create descriptions entries"), 39, 56, 104, 10);
+    layout.apply();
 
     nameField->setText(fromBytes(state_.name));
     createEnumEntries->setChecked(state_.createEnumEntries);

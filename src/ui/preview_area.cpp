@@ -23,7 +23,7 @@ QImage toImage(const PreviewPicture& picture)
 PreviewArea::PreviewArea(Source source, QWidget* parent) : QWidget(parent), source_(std::move(source))
 {
     setObjectName(QStringLiteral("previewArea"));
-    setGeometry(kPreviewRect);
+    setFixedSize(kPreviewWidth, kPreviewHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -14,9 +14,9 @@
 
 namespace orvale::ui {
 
-// The preview's rectangle in the main window's client area, in pixels:
-// x 390 to 423 and y 69 to 110, right and bottom edges excluded.
-inline const QRect kPreviewRect{390, 69, kPreviewWidth, kPreviewHeight};
+// The picture's top-left stands this far inside the black frame's
+// (x 390, y 69 in the client area at base units of 6 x 13).
+inline constexpr QPoint kPreviewOffset{1, 1};
 
 // The 5,412 bytes of blue, green, red and an unused byte, as a picture.
 [[nodiscard]] QImage toImage(const PreviewPicture& picture);
@@ -25,6 +25,7 @@ class PreviewArea final : public QWidget {
 public:
     using Source = std::function<PreviewPicture()>;
 
+    // The area is the picture's size; its window places it.
     PreviewArea(Source source, QWidget* parent);
 
     // Number of paints so far (each one built the picture anew).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -18,7 +19,8 @@ QWidget* QtWindowServices::boxOwner() const
 
 void QtWindowServices::showMessage(std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, fromBytes(text), QMessageBox::Ok, boxOwner());
+    const QString shown = messageText(text, gameFolder_ ? gameFolder_() : std::string());
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, shown, QMessageBox::Ok, boxOwner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -37,7 +39,7 @@ std::optional<std::string> QtWindowServices::chooseFolder(std::string_view title
     // The folder browser has no owner window and no options.
     const QString folder = QFileDialog::getExistingDirectory(nullptr, fromBytes(title));
     if (folder.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(folder).toLocal8Bit().toStdString();
+    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
 }
 
 std::optional<std::string> QtWindowServices::chooseOpenFile(const OpenFileRequest& request)
@@ -51,14 +53,14 @@ std::optional<std::string> QtWindowServices::chooseOpenFile(const OpenFileReques
     // The starting folder is spelled as the game spells paths; show the
     // folder that spelling reaches on this system.
     if (const auto start = platform::resolvePath(request.startFolder)) {
-        QString folder = QString::fromLocal8Bit(start->data(), static_cast<qsizetype>(start->size()));
+        QString folder = fromFileName(*start);
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         dialog.setDirectory(folder);
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(chosen.front()).toLocal8Bit().toStdString();
+    return QFile::encodeName(QDir::toNativeSeparators(chosen.front())).toStdString();
 }
 
 }  // namespace orvale::ui

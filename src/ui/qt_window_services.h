@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@ class QWidget;
 
 namespace orvale::ui {
 
-// The title of every message box: the application's title.
+// The title of the main window and of every message box.
 inline const QString kApplicationTitle = QStringLiteral("Orvale");
 
 class QtWindowServices final : public WindowServices {
 public:
-    // Boxes are owned by the active modal window, else by `owner`.
-    explicit QtWindowServices(QWidget* owner) : owner_(owner) {}
+    // Boxes are owned by the active modal window, else by `owner`, and
+    // centred on it; `gameFolder` gives the folder whose paths a message
+    // may name, so that they are shown as the system spells them.
+    QtWindowServices(QWidget* owner, std::function<std::string()> gameFolder)
+        : owner_(owner), gameFolder_(std::move(gameFolder))
+    {
+    }
 
     void showMessage(std::string_view text) override;
     bool askYesNo(std::string_view question) override;
@@ -33,6 +39,7 @@ private:
     [[nodiscard]] QWidget* boxOwner() const;
 
     QWidget* owner_;
+    std::function<std::string()> gameFolder_;
 };
 
 }  // namespace orvale::ui

@@ -7,14 +7,15 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -23,8 +24,10 @@
 #include "scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/about_box.h"
+#include "ui/command_line.h"
 #include "ui/descriptions_dialog.h"
 #include "ui/dialog_units.h"
+#include "ui/editor_app.h"
 #include "ui/main_window.h"
 #include "ui/new_ancillary_dialog.h"
 #include "ui/preview_area.h"
@@ -126,19 +129,11 @@ class WindowTest : public QObject {
 private slots:
     // ---- Layout --------------------------------------------------------
 
-    void dialogUnitsFollowTheDialogFont()
-    {
-        QCOMPARE(dialogRect(259, 42, 23, 26), QRect(389, 68, 34, 43));
-        QCOMPARE(dialogSize(363, 370), QSize(545, 601));
-        QCOMPARE(dialogRect(7, 345, 60, 16), QRect(11, 561, 90, 26));
-    }
-
     void thePreviewLiesInsideTheBlackFrame()
     {
         Editor e;
-        QCOMPARE(e.window->size(), QSize(545, 601));
         QCOMPARE(e.window->windowTitle(), QStringLiteral("Orvale"));
-        QCOMPARE(e.window->preview().geometry(), QRect(390, 69, 33, 41));
+        QCOMPARE(e.window->preview().size(), QSize(33, 41));
         QVERIFY(e.c().previewFrame->geometry().contains(e.window->preview().geometry()));
         QVERIFY(!e.window->windowIcon().isNull());
     }
@@ -153,7 +148,7 @@ private slots:
         QCOMPARE(e.c().valueBox->text(), QStringLiteral("1"));
         QVERIFY(e.c().pathBox->text().startsWith(QString::fromStdString(test::workingDirectoryOf(e.folder))));
         QVERIFY(!e.c().undoButton->isEnabled());
-        const QImage shown = e.window->grab(QRect(390, 69, 33, 41)).toImage();
+        const QImage shown = e.window->grab(e.window->preview().geometry()).toImage();
         QCOMPARE(shown.pixelColor(0, 0), QColor(10, 200, 30));
         QCOMPARE(shown.pixelColor(32, 40), QColor(10, 200, 30));
         QVERIFY(e.services.messages.empty());
@@ -171,7 +166,7 @@ private slots:
     {
         Editor e(false);
         QCOMPARE(e.c().ancillaryList->count(), 0);
-        QCOMPARE(e.c().countBox->text(), QString());
+        QCOMPARE(e.c().countBox->text(), QStringLiteral("0 Ancillaries"));
         QVERIFY(e.services.messages.empty());
     }
 
@@ -609,6 +604,282 @@ private slots:
         QCOMPARE(e.c().currentExcluded->toolTip(), QStringLiteral("beta: Command  3/"));
         // The added name left Available; its selection moved to the next entry.
         QCOMPARE(e.c().availableExcluded->toolTip(), QStringLiteral("gamma: Influence  2/"));
+    }
+
+    // ---- Opening a folder --------------------------------------------------
+
+    void aFolderNamedOnTheCommandLineIsOpenedForThisRunOnly()
+    {
+        TempFolder work;
+        TempFolder remembered;
+        TempFolder named;
+        test::writeSampleGame(named);
+        work.write("Tamsel.ini", remembered.path());
+        ScriptedServices services;
+        MainWindow window(test::workingDirectoryOf(work));
+        window.setScriptedServices(&services);
+        window.initialise(test::workingDirectoryOf(named));
+        window.show();
+        // The separator is appended, as to a folder chosen with "Change".
+        QCOMPARE(window.controls().pathBox->text(), QString::fromStdString(named.path()));
+        QCOMPARE(window.controls().countBox->text(), QStringLiteral("3 Ancillaries"));
+        QCOMPARE(window.controls().ancillaryList->currentText(), QStringLiteral("alpha"));
+        // Saving writes to the named folder; the remembered one stays remembered.
+        QTest::mouseClick(window.controls().uniqueBox, Qt::LeftButton);
+        QTest::mouseClick(window.controls().saveButton, Qt::LeftButton);
+        QVERIFY(contains(test::definitionsOf(named), "    Unique\r\n"));
+        QCOMPARE(work.read("Tamsel.ini"), remembered.path());
+        QVERIFY(!work.exists("tamsel.ini") || work.read("tamsel.ini") == remembered.path());
+        QVERIFY(services.messages.empty());
+
+        // Without a folder on the command line, the remembered one.
+        MainWindow next(test::workingDirectoryOf(work));
+        next.setScriptedServices(&services);
+        next.initialise();
+        QCOMPARE(next.controls().pathBox->text(), QString::fromStdString(remembered.path()));
+    }
+
+    void theCommandLineTakesOneFolderAndTheHelpOption()
+    {
+        struct Case {
+            QStringList arguments;
+            bool help;
+            QString folder;  // empty: none
+            bool error;
+        };
+        const Case cases[] = {
+            {{"orvale"}, false, {}, false},
+            {{"orvale", "/games/rtw"}, false, "/games/rtw", false},
+            {{"orvale", "mods/My Mod"}, false, "mods/My Mod", false},
+            {{"orvale", "--help"}, true, {}, false},
+            {{"orvale", "-h"}, true, {}, false},
+            {{"orvale", "--", "-odd-name"}, false, "-odd-name", false},
+            {{"orvale", "--verbose"}, false, {}, true},
+            {{"orvale", "one", "two"}, false, "one", true},
+            {{"orvale", ""}, false, {}, true},
+        };
+        for (const Case& c : cases) {
+            const CommandLine line = parseCommandLine(c.arguments);
+            const QString what = c.arguments.join(' ');
+            QVERIFY2(line.help == c.help, qPrintable(what));
+            QVERIFY2(line.folder.value_or(QString()) == c.folder, qPrintable(what));
+            QVERIFY2(line.error.isEmpty() != c.error, qPrintable(what));
+            QVERIFY2(asksForHelp(c.arguments) == c.help, qPrintable(what));
+        }
+        QVERIFY(usageText().startsWith(QStringLiteral("Usage: orvale [GAME_FOLDER]\n")));
+        QVERIFY(usageText().contains(QStringLiteral("for this run only")));
+    }
+
+    void aFolderWithoutADefinitionsFileEmptiesEveryControl()
+    {
+        Editor e;
+        pick(e.c().ancillaryList, "beta");
+        QTest::mouseClick(e.c().uniqueBox, Qt::LeftButton);
+        QTest::mouseClick(e.c().cultureBoxes[static_cast<std::size_t>(Culture::Greek)], Qt::LeftButton);
+        TempFolder empty;
+        e.services.folderChoice = test::workingDirectoryOf(empty);
+        e.services.answers = {true};  // discard the unsaved edits
+        QTest::mouseClick(e.c().changeButton, Qt::LeftButton);
+
+        QCOMPARE(e.c().pathBox->text(), QString::fromStdString(empty.path()));
+        QCOMPARE(e.c().countBox->text(), QStringLiteral("0 Ancillaries"));
+        QCOMPARE(e.c().ancillaryList->count(), 0);
+        QCOMPARE(e.c().editedList->count(), 0);
+        QVERIFY(!e.c().uniqueBox->isChecked());
+        for (const QCheckBox* box : e.c().cultureBoxes) QVERIFY2(!box->isChecked(), qPrintable(box->text()));
+        for (const QLineEdit* box : {e.c().imageBox, e.c().excludedLine, e.c().culturesLine, e.c().descriptionBox,
+                                     e.c().effectsDescriptionBox, e.c().valueBox}) {
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->text()));
+        }
+        for (const QListView* list :
+             {e.c().currentExcluded, e.c().availableExcluded, e.c().currentEffects, e.c().availableEffects}) {
+            QCOMPARE(list->model()->rowCount(), 0);
+        }
+        QVERIFY(e.services.messages.empty());
+    }
+
+    // ---- Messages, titles and names ------------------------------------------
+
+    void loadMessagesWaitForTheWindowAndStandOverIt()
+    {
+        TempFolder folder;
+        test::writeSampleGame(folder);
+        folder.write("data/export_descr_ancillaries.txt",
+                     test::definitionsOf(folder) + "\r\nTrigger trigger_nobody\r\n    WhenToTest PostBattle\r\n"
+                                                   "    AcquireAncillary nobody chance 7\r\n");
+        MainWindow window(test::workingDirectoryOf(folder));  // Qt's own message boxes
+        struct Seen {
+            QString text, title;
+            QWidget* parent = nullptr;
+            bool windowShown = false;
+            QPoint centre, windowCentre;
+        };
+        std::vector<Seen> seen;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&seen, &window] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            seen.push_back({box->text(), box->windowTitle(), box->parentWidget(), window.isVisible(),
+                            box->frameGeometry().center(), window.frameGeometry().center()});
+            box->accept();
+        });
+        watch.start();
+        window.initialise();
+        QCoreApplication::processEvents();
+        QVERIFY(seen.empty());  // not before the window is on the screen
+        window.show();
+        QTRY_COMPARE(seen.size(), std::size_t{1});
+        const Seen& box = seen.front();
+        QCOMPARE(box.text, QStringLiteral("could not find"));
+        QCOMPARE(box.title, window.windowTitle());
+        QCOMPARE(box.parent, &window);
+        QVERIFY(box.windowShown);
+        QVERIFY2((box.centre - box.windowCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(box.centre.x()).arg(box.centre.y())
+                                .arg(box.windowCentre.x()).arg(box.windowCentre.y())));
+        QCOMPARE(window.controls().countBox->text(), QStringLiteral("3 Ancillaries"));
+    }
+
+    void everyWindowHasItsOwnTitleAlone()
+    {
+        // The window system appends a set display name to every title.
+        nameApplication();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        Editor e;
+        QStringList titles;
+        e.window->setDialogRunner([&titles](QDialog& dialog) {
+            titles << dialog.windowTitle();
+            return int{QDialog::Rejected};
+        });
+        QTest::mouseClick(e.c().editTriggerButton, Qt::LeftButton);
+        QTest::mouseClick(e.c().editDescriptionsButton, Qt::LeftButton);
+        QTest::mouseClick(e.c().newAncillaryButton, Qt::LeftButton);
+        QTest::mouseClick(e.c().aboutButton, Qt::LeftButton);
+        QCOMPARE(e.window->windowTitle(), QStringLiteral("Orvale"));
+        QCOMPARE(titles, QStringList({"Edit Trigger", "Edit Descriptions", "Create New Ancillary", "About Orvale"}));
+    }
+
+    void folderNamesBeyondAsciiShowAsTheSystemSpellsThem()
+    {
+        TempFolder top;
+        const std::string name = "Rome \xC3\x89t\xC3\xA9";  // "Rome Été" in UTF-8, as the system names it
+        const std::string game = top.path() + name;
+        test::writeSampleGame(top);  // the folders below are made by writing into them
+        for (const char* file : {"data/export_descr_ancillaries.txt", "data/text/export_ancillaries.txt"}) {
+            top.write(name + "/" + file, top.read(file));
+        }
+        ScriptedServices services;
+        MainWindow window(game);
+        window.setScriptedServices(&services);
+        window.initialise();
+        window.show();
+        const QString shownName = QStringLiteral("Rome ") + QChar(0xC9) + QStringLiteral("t") + QChar(0xE9);
+        QCOMPARE(window.controls().pathBox->text(), QString::fromUtf8(game + "/"));
+        QVERIFY(window.controls().pathBox->text().endsWith(shownName + "/"));
+        QCOMPARE(window.controls().countBox->text(), QStringLiteral("3 Ancillaries"));
+
+        // A message naming a file of that folder: the folder's name as it is,
+        // the game's "\" as this system's separator.
+        QVERIFY(std::remove((game + "/data/text/export_ancillaries.txt").c_str()) == 0);
+        QTest::mouseClick(window.controls().editDescriptionsButton, Qt::LeftButton);
+        QCOMPARE(services.messages.size(), std::size_t{1});
+        const QString shown = messageText(services.messages[0], window.session().gameFolder().text());
+        QCOMPARE(shown, QStringLiteral("Error loading ") + QString::fromUtf8(game) +
+                            QStringLiteral("/data/text/export_ancillaries.txt"));
+    }
+
+    void messagesShowPathsAsTheSystemWritesThem()
+    {
+        struct Case {
+            std::string message, folder;
+            QString shown;
+        };
+        const std::string ete = "/home/u/Rome \xC3\x89t\xC3\xA9/";
+        const QString eteShown = QStringLiteral("/home/u/Rome ") + QChar(0xC9) + "t" + QChar(0xE9) + "/";
+        const Case cases[] = {
+            {"could not find", ete, "could not find"},
+            {"Error loading " + ete + "data\\text\\export_ancillaries.txt", ete,
+             "Error loading " + eteShown + "data/text/export_ancillaries.txt"},
+            {ete + "data\\text\\export_ancillaries.txt is 9 bytes", ete,
+             eteShown + "data/text/export_ancillaries.txt is 9 bytes"},
+            // Text of the game's files stays by value, a path of no folder too.
+            {"line 3: Effect caf\xE9", ete, "line 3: Effect caf" + QString(QChar(0xE9))},
+            {"Failed to open file data\\x.txt", "", "Failed to open file data\\x.txt"},
+        };
+        for (const Case& c : cases) QCOMPARE(messageText(c.message, c.folder), c.shown);
+    }
+
+    // ---- Keys and the mouse --------------------------------------------------
+
+    void ctrlSSaves()
+    {
+        Editor e;
+        e.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.window.get()));
+        QTest::mouseClick(e.c().uniqueBox, Qt::LeftButton);
+        QTest::keyClick(e.c().imageBox, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(contains(test::definitionsOf(e.folder), "Ancillary alpha\r\n    Image alpha.tga\r\n    Unique\r\n"));
+        QVERIFY(!e.session().hasUnsavedEdits());
+        QCOMPARE(e.c().imageBox->text(), QStringLiteral("alpha.tga"));  // no "s" typed
+    }
+
+    void aDoubleClickMovesAnEntryAcrossItsPair()
+    {
+        Editor e;
+        const auto doubleClick = [](QListView* list, const QString& text) {
+            const int row = rowOf(*list, text);
+            QVERIFY2(row >= 0, qPrintable(text));
+            // As the system delivers it: press, release, double-click, release.
+            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        };
+        doubleClick(e.c().availableExcluded, "gamma");
+        QCOMPARE(entries(*e.c().currentExcluded), QStringList({"gamma"}));
+        QCOMPARE(e.c().excludedLine->text(), QStringLiteral("gamma"));
+        doubleClick(e.c().currentExcluded, "gamma");
+        QCOMPARE(entries(*e.c().currentExcluded), QStringList());
+        QVERIFY(entries(*e.c().availableExcluded).contains("gamma"));
+
+        doubleClick(e.c().currentEffects, "Command  ");
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence  "}));
+        doubleClick(e.c().availableEffects, "Command  ");
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence  ", "Command  "}));
+
+        // In the trigger editor, " > " adds and " < " takes away.
+        int runs = 0;
+        runDialogsWith<TriggerEditorDialog>(*e.window, runs, [&doubleClick](TriggerEditorDialog& d) {
+            doubleClick(d.availableConditions, "WonBattle");
+            QCOMPARE(entries(*d.usedConditions), QStringList({"EndedInSettlement", "IsGeneral", "WonBattle"}));
+            doubleClick(d.usedConditions, "EndedInSettlement");
+            QCOMPARE(entries(*d.usedConditions), QStringList({"IsGeneral", "WonBattle"}));
+        });
+        QTest::mouseClick(e.c().editTriggerButton, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+    }
+
+    void readOnlyBoxesShowTheStartOfTheirText()
+    {
+        TempFolder folder;
+        std::string file;
+        for (int i = 0; i < 246; ++i) file += "Ancillary a" + std::to_string(1000 + i) + "\r\n    Image x.tga\r\n\r\n";
+        file += "Ancillary b\r\n    Image x.tga\r\n    ExcludedAncillaries a1000, a1001, a1002\r\n"
+                "    ExcludeCultures barbarian, carthaginian, greek, eastern, egyptian, roman\r\n\r\n";
+        folder.write("data/export_descr_ancillaries.txt", file);
+        ScriptedServices services;
+        MainWindow window(test::workingDirectoryOf(folder));
+        window.setScriptedServices(&services);
+        window.initialise();
+        window.show();
+        pick(window.controls().ancillaryList, "b");
+        QCOMPARE(window.controls().countBox->text(), QStringLiteral("247 Ancillaries"));
+        for (const QLineEdit* box : {window.controls().countBox, window.controls().excludedLine,
+                                     window.controls().culturesLine, window.controls().pathBox}) {
+            QVERIFY(box->isReadOnly());
+            QVERIFY2(!box->text().isEmpty() && box->cursorPosition() == 0, qPrintable(box->text()));
+        }
     }
 
     // ---- Closing -----------------------------------------------------------
