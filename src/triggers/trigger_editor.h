@@ -8,9 +8,9 @@
 //   - the selections of `conditions.available`, `conditions.current` and
 //     `eventChoice` (select(), without calling anything else),
 //   - `notChecked`, `expression`, `fullText` and `chance` as typed, each
-//     character as its byte; a text holding a character beyond U+00FF is
-//     not copied, and the window calls refuseCharacter() instead of the
-//     operation when that text would be stored.
+//     character as its byte. While any of these texts holds a character
+//     beyond U+00FF, which no byte stands for, the window copies nothing and
+//     runs no operation: it calls refuseCharacter() instead.
 // After each operation the window shows the whole state again: both
 // condition lists with their selections, `notChecked`, `expression`,
 // `fullText`, `chance`, `triggerName` and `eventChoice`. Every TextList has a
