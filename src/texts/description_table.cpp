@@ -65,15 +65,13 @@ bool DescriptionTable::Load(std::string_view path)
 {
     *this = DescriptionTable{};
     platform::FileRead read = platform::readDataFile(path);
-    if (read.status != platform::ReadStatus::Ok) {
-        readStatus_ = read.status;
-        fileSize_ = read.size;
-        return false;
+    if (read.status == platform::ReadStatus::Ok) {
+        LoadFromBytes(std::move(read.bytes));
+        return true;
     }
-    LoadFromBytes(std::move(read.bytes));
     readStatus_ = read.status;
     fileSize_ = read.size;
-    return true;
+    return false;
 }
 
 std::optional<std::string> DescriptionTable::loadProblem(std::string_view path) const
