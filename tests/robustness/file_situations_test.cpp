@@ -173,7 +173,7 @@ void nothingLoaded(Outcome& o)
     EXPECT_EQ(s.workspace().records.count(), 0);
     EXPECT_EQ(s.workspace().shownIndex, -1);
     EXPECT_EQ(s.panel().ancillaries.count(), 0);
-    EXPECT_EQ(s.panel().count, "");
+    EXPECT_EQ(s.panel().count, "0 Ancillaries");
     EXPECT_FALSE(s.hasUnsavedEdits());
 }
 
