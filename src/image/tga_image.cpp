@@ -134,9 +134,11 @@ TgaResult TgaImage::decode(std::span<const std::uint8_t> file, const TgaLimits& 
         !(u16At(file, kMapFirstEntry) == 0 && u16At(file, kMapLength) == 256 && file[kMapEntrySize] == 24))
         return TgaResult::Unsupported;
     if (width_ < 1 || height_ < 1) return TgaResult::BadData;
-    if (width_ > limits.maxWidth || height_ > limits.maxHeight) return TgaResult::Unsupported;
     depth_ = file[kPixelDepth];
     if (file[kDescriptor] > kMaxDescriptor) return TgaResult::Unsupported;
+    // Nothing has been allocated yet; width(), height() and depth() keep the
+    // header's values, so that a caller can say what the picture claims.
+    if (width_ > limits.maxWidth || height_ > limits.maxHeight) return TgaResult::Unsupported;
 
     const std::size_t bytesPerPixel = depth_ / 8u;
     // At most 32767 x 32767 x 31: computed wide, stored once the depth is known to be one we read.

@@ -26,7 +26,8 @@ enum class TgaResult : unsigned {
 [[nodiscard]] const char* toString(TgaResult result) noexcept;
 
 // How far a load may go. A picture wider or higher than allowed is refused
-// as Unsupported from its header, before anything is allocated for it.
+// as Unsupported from its header, before anything is allocated for it;
+// width(), height() and depth() then hold what the header claims.
 struct TgaLimits {
     // No more of the file than this is read; bytes past it (such as the
     // footer of a TGA 2.0 file) are never looked at.

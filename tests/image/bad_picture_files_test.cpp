@@ -203,6 +203,10 @@ TEST(TgaLimitsTest, APictureBeyondTheLimitsIsRefusedBeforeAnythingIsAllocated)
     resetTgaAllocationCount();
     EXPECT_EQ(image.loadFromMemory(bytes, TgaLimits{bytes.size(), 33, 41}), TgaResult::Unsupported);
     EXPECT_EQ(tgaAllocationCount(), 0u);
+    // What the header claims stays readable, for a caller that reports it.
+    EXPECT_EQ(image.width(), 5120);
+    EXPECT_EQ(image.height(), 5120);
+    EXPECT_EQ(image.depth(), 32);
 
     // Without limits the data is too short for the picture: refused as well,
     // before the pixel block is made.
