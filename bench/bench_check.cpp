@@ -15,6 +15,7 @@
 
 #include "checks.h"
 #include "generate.h"
+#include "model/data_paths.h"
 #include "model/definitions_reader.h"
 #include "platform/files.h"
 #include "texts/description_table.h"
@@ -111,10 +112,10 @@ void BM_ReadDefinitionsAndTexts(benchmark::State& state)
 {
     for (auto _ : state) {
         RecordList records;
-        const auto bytes = platform::readFile(gameFolder() + "data\\export_descr_ancillaries.txt");
+        const auto bytes = platform::readFile(gameFolder() + std::string(kDefinitionsFile));
         const ReadReport report = readDefinitions(*bytes, records);
         DescriptionTable table;
-        table.Load(gameFolder() + std::string(kDescriptionsFileName));
+        table.Load(gameFolder() + std::string(kDisplayTextsFile));
         benchmark::DoNotOptimize(report.triggers.size());
         benchmark::DoNotOptimize(table.size());
     }
@@ -141,10 +142,14 @@ BENCHMARK(BM_CheckFolder)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
-        r.printRatio("check 10k / workspace load 10k", "BM_CheckFolder", "BM_LoadWorkspace", 2);
-        std::printf("  check 10k / read definitions + texts = %.2f\n",
-                    r.seconds("BM_CheckFolder") / r.seconds("BM_ReadDefinitionsAndTexts"));
+    return orvale::bench::runBenchmarks(argc, argv, [] {
+        using namespace orvale::bench;
+        SilentWindow window;
+        EditorSession session(window, gameFolder());
+        session.gameFolder().setText(gameFolder());
+        printRatio("check 10k / workspace load 10k",
+                   pairedRatio([] { benchmark::DoNotOptimize(check::formatReport(check::checkGameFolder(gameFolder()))); },
+                               [&] { session.LoadWorkspace(); }),
+                   2);
     });
-    return status;
 }

@@ -132,21 +132,25 @@ int runStartUpProbe(int argc, char** argv)
     return window.session().workspace().records.count() >= 0 ? 0 : 1;
 }
 
+// One whole start-up of the probe on `folder`; false when it failed.
+bool startProbe(const std::string& folder)
+{
+    static std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string option = kProbeOption;
+    std::string game = folder;
+    char* args[] = {self.data(), option.data(), game.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_ProcessStartUp(benchmark::State& state)
 {
     const std::string folder = folderOf(static_cast<int>(state.range(0))).path();
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string option = kProbeOption;
     for (auto _ : state) {
-        char* args[] = {self.data(), option.data(), const_cast<char*>(folder.c_str()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, environ) != 0) {
-            state.SkipWithError("cannot start the probe");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!startProbe(folder)) {
             state.SkipWithError("the probe failed");
             break;
         }
@@ -226,23 +230,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::string_view(argv[1]) == kProbeOption) return runStartUpProbe(argc, argv);
     QApplication app(argc, argv);
-    return orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
-        const std::string large = "/" + std::to_string(kLargeCount);
-        r.printRatio("start-up 10k / empty (whole process)", "ProcessStartUp" + large, "ProcessStartUp/0", 1.5);
-        // Within one process Qt is made already, so nothing is left for the
-        // read to overlap with: this measures the load against an empty window.
-        std::printf("  within the process (Qt made already): start-up 10k / empty = %.2f\n",
-                    r.seconds("WindowStartUp" + large) / r.seconds("WindowStartUp/0"));
-        // What the window adds to a start-up with many ancillaries, beyond
-        // the load itself, against a start-up with none.
-        std::printf("  window start-up beyond the load / empty start-up = %.2f\n",
-                    (r.seconds("WindowStartUp" + large) - r.seconds("LogicStartUp" + large)) /
-                        r.seconds("WindowStartUp/0"));
-        r.printRatio("select: window / logic", "SelectAncillary/window", "SelectAncillary/logic", 3);
-        // With the toolkit's later painting of every control the change
-        // touched (software painting here): shown for what it adds, beside
-        // the change itself above.
-        std::printf("  select: window with the toolkit's painting / logic = %.2f\n",
-                    r.seconds("SelectAncillary/window+painting") / r.seconds("SelectAncillary/logic"));
+    return orvale::bench::runBenchmarks(argc, argv, [] {
+        using namespace orvale::bench;
+        const std::string large = folderOf(kLargeCount).path();
+        const std::string empty = folderOf(0).path();
+        printRatio("start-up 10k / empty (whole process)",
+                   pairedRatio([&] { startProbe(large); }, [&] { startProbe(empty); }), 1.5);
     });
 }

@@ -1,15 +1,12 @@
-// The editing workspace on large generated mods: loading, switching between
-// two ancillaries, and saving, each against the definitions reader and
-// writer that they are built on.
+// The editing workspace: loading a game folder, switching between two
+// ancillaries and saving, on a real mod (when the shared corpus is there)
+// and on generated ones, each measured against the reading and writing of
+// the definitions file that it is built on.
 #include <benchmark/benchmark.h>
 
 #include "ratios.h"
 #include "silent_window.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,83 +14,86 @@
 #include "generate.h"
 #include "model/definitions_reader.h"
 #include "model/definitions_writer.h"
+#include "model/name_index.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "workspace/editor_session.h"
 
 namespace {
 
 using namespace orvale;
-namespace fs = std::filesystem;
-
 using bench::SilentWindow;
+using bench::TempGameFolder;
 
-// A game folder of `count` generated ancillaries, removed at exit.
-class GameFolderOnDisk {
-public:
-    explicit GameFolderOnDisk(int count)
-    {
-        static std::atomic<int> n{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        root_ = fs::temp_directory_path() / ("orvale-bench-" + std::to_string(stamp) + "-" + std::to_string(n++));
-        fs::create_directories(root_ / "data");
-        bytes_ = bench::generateDefinitionsFile(count);
-        platform::replaceFile(definitions(), bytes_);
-    }
-    ~GameFolderOnDisk()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    [[nodiscard]] std::string folder() const { return root_.string() + platform::nativeSeparator(); }
-    [[nodiscard]] std::string definitions() const { return folder() + std::string(kDefinitionsFileName); }
-    [[nodiscard]] const std::string& bytes() const { return bytes_; }
+// 0 stands for the real mod "rop" of the shared corpus (about 260 ancillaries).
+constexpr int kRealMod = 0;
 
-private:
-    fs::path root_;
-    std::string bytes_;
-};
-
-GameFolderOnDisk& gameOf(int count)
+const TempGameFolder* gameOf(int count)
 {
-    static std::map<int, std::unique_ptr<GameFolderOnDisk>> games;
+    static std::map<int, std::unique_ptr<TempGameFolder>> games;
     auto& game = games[count];
-    if (!game) game = std::make_unique<GameFolderOnDisk>(count);
-    return *game;
+    if (!game) {
+        if (count == kRealMod) {
+            const auto bytes = bench::corpusDefinitionsFile("rop");
+            if (!bytes) return nullptr;
+            game = std::make_unique<TempGameFolder>(*bytes);
+        } else {
+            game = std::make_unique<TempGameFolder>(bench::generateDefinitionsFile(count));
+        }
+    }
+    return game.get();
 }
 
-std::unique_ptr<EditorSession> sessionOn(const GameFolderOnDisk& game, WindowServices& window)
+std::unique_ptr<EditorSession> sessionOn(const TempGameFolder& game, WindowServices& window)
 {
-    auto session = std::make_unique<EditorSession>(window, fs::temp_directory_path().string());
+    auto session = std::make_unique<EditorSession>(window, game.folder());
     session->gameFolder().setText(game.folder());
     return session;
 }
 
-void BM_ReadDefinitions(benchmark::State& state) { bench::readDefinitionsLoop(state, gameOf(static_cast<int>(state.range(0))).bytes()); }
+// The two ancillaries the switching goes between: both have effects, an
+// exclusion and cultures.
+constexpr const char* kFirst = "anc_5000";
+constexpr const char* kSecond = "anc_5001";
 
-void BM_WriteDefinitions(benchmark::State& state)
+// The write that a save makes, as it makes it: the records written into a
+// text and the text put in the place of a file beside the definitions file,
+// flushed, with a .bak of the file it replaces.
+void writeAsSaveDoes(const RecordList& records, const std::string& path)
 {
-    bench::writeDefinitionsLoop(state, static_cast<int>(state.range(0)));
+    const std::string bytes = writeDefinitions(records, platform::localTimeNow());
+    platform::replaceFile(path, bytes, platform::ReplaceOptions{.keepBackup = true});
 }
 
 void BM_LoadWorkspace(benchmark::State& state)
 {
+    const TempGameFolder* game = gameOf(static_cast<int>(state.range(0)));
+    if (!game) return state.SkipWithError("no corpus");
     SilentWindow window;
-    auto session = sessionOn(gameOf(static_cast<int>(state.range(0))), window);
+    auto session = sessionOn(*game, window);
     for (auto _ : state) benchmark::DoNotOptimize(session->LoadWorkspace());
     state.counters["ancillaries"] = static_cast<double>(session->workspace().records.count());
 }
 
-// Back and forth between two ancillaries that both have effects, an
-// exclusion and cultures: every switch commits, compares and displays.
+void BM_SaveAll(benchmark::State& state)
+{
+    const TempGameFolder* game = gameOf(static_cast<int>(state.range(0)));
+    if (!game) return state.SkipWithError("no corpus");
+    SilentWindow window;
+    auto session = sessionOn(*game, window);
+    session->LoadWorkspace();
+    for (auto _ : state)
+        if (!session->SaveAll()) state.SkipWithError("save failed");
+}
+
 void BM_SelectAncillary(benchmark::State& state)
 {
     SilentWindow window;
-    auto session = sessionOn(gameOf(static_cast<int>(state.range(0))), window);
+    auto session = sessionOn(*gameOf(10000), window);
     session->LoadWorkspace();
     TextList& list = session->panel().ancillaries;
-    const int first = list.find("anc_5000");
-    const int second = list.find("anc_5001");
+    const int first = list.find(kFirst);
+    const int second = list.find(kSecond);
     bool toFirst = true;
     for (auto _ : state) {
         list.select(toFirst ? first : second);
@@ -103,34 +103,51 @@ void BM_SelectAncillary(benchmark::State& state)
     if (!session->panel().edited.empty()) state.SkipWithError("switching made an ancillary edited");
 }
 
-void BM_SaveAll(benchmark::State& state)
-{
-    SilentWindow window;
-    auto session = sessionOn(gameOf(static_cast<int>(state.range(0))), window);
-    session->LoadWorkspace();
-    for (auto _ : state)
-        if (!session->SaveAll()) state.SkipWithError("save failed");
-}
-
-BENCHMARK(BM_ReadDefinitions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteDefinitions)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWorkspace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAncillary)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveAll)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorkspace)->Arg(kRealMod)->Arg(1500)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAll)->Arg(kRealMod)->Arg(1500)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAncillary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
-        const double read = r.seconds("BM_ReadDefinitions/10000");
-        const double write = r.seconds("BM_WriteDefinitions/10000");
-        r.printRatio("load 10k / read 10k", "BM_LoadWorkspace/10000", "BM_ReadDefinitions/10000", 2);
-        r.printRatio("select 10k / load 10k", "BM_SelectAncillary/10000", "BM_LoadWorkspace/10000", 0.01);
-        r.printRatio("save 10k / (write 10k + read 10k)", r.seconds("BM_SaveAll/10000") / (write + read), 3);
-        r.printRatio("load 100k / load 10k", "BM_LoadWorkspace/100000", "BM_LoadWorkspace/10000", 12);
-        std::printf("  the reader alone: read 100k / read 10k = %.2f\n",
-                    r.seconds("BM_ReadDefinitions/100000") / read);
+    return orvale::bench::runBenchmarks(argc, argv, [] {
+        using namespace orvale::bench;
+        const TempGameFolder& small = *gameOf(10000);
+        const TempGameFolder& large = *gameOf(100000);
+        SilentWindow window;
+        auto session = sessionOn(small, window);
+        auto largeSession = sessionOn(large, window);
+        const std::string path = small.definitionsPath();
+        const auto load = [&] { session->LoadWorkspace(); };
+        const auto read = [&] { readDefinitionsFile(path); };
+        printRatio("load 10k / read 10k", pairedRatio(load, read), 1.5);
+        printRatio("load 100k / load 10k", pairedRatio([&] { largeSession->LoadWorkspace(); }, load), 12);
+
+        // Switching back and forth: every switch commits, compares and displays.
+        session->LoadWorkspace();
+        TextList& list = session->panel().ancillaries;
+        const int first = list.find(kFirst);
+        const int second = list.find(kSecond);
+        bool toFirst = true;
+        const auto select = [&] {
+            list.select(toFirst ? first : second);
+            session->SelectAncillary();
+            toFirst = !toFirst;
+        };
+        printRatio("select 10k / load 10k", pairedRatio(select, load, 100, 1), 0.01);
+
+        // The save against what it must do at least: write the file as it
+        // writes it, and read it back.
+        session->LoadWorkspace();
+        const RecordList records = session->workspace().records;
+        const std::string beside = small.folder() + "data\\beside_the_definitions.txt";
+        printRatio("SaveAll 10k / (write 10k + read 10k)",
+                   pairedRatio([&] { session->SaveAll(); },
+                               [&] {
+                                   writeAsSaveDoes(records, beside);
+                                   readDefinitionsFile(path);
+                               }),
+                   3);
     });
-    return status;
 }

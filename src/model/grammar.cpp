@@ -30,7 +30,8 @@ TopLevelLine topLevelLine(std::string_view line) noexcept
     // before each space of the line can end in one. Of the keywords found,
     // the one tested first decides.
     std::size_t first = kDefinitionKeywords.size();
-    for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1)) {
+    for (std::size_t space = 0; space < line.size(); ++space) {
+        if (line[space] != ' ') continue;
         const std::string_view before = line.substr(0, space);
         for (std::size_t k = 0; k < first; ++k)
             if (before.ends_with(kDefinitionKeywords[k])) first = k;

@@ -10,7 +10,7 @@ NameIndex::NameIndex(const RecordList& records)
 
 void NameIndex::add(std::string_view name, int index)
 {
-    if (first_.find(name) == first_.end()) first_.emplace(name, index);
+    first_.try_emplace(std::string(name), index);
 }
 
 int NameIndex::find(std::string_view name) const

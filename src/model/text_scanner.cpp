@@ -1,5 +1,9 @@
 #include "model/text_scanner.h"
 
+#include <algorithm>
+
+#include "model/grammar.h"
+
 
 namespace orvale {
 
@@ -35,16 +39,24 @@ std::string_view TextScanner::readRaw() noexcept
     lineCut_ = false;
     lineNumber_ = currentLine_;
     lineOffset_ = pos_;
-    // The line runs to the first CR or LF; its text ends at its first NUL.
+    // One pass to the first CR or LF, noting the first NUL, where the text
+    // ends, and the first ';', where its comment begins.
     const std::string_view rest = bytes_.substr(pos_);
     std::size_t end = 0;
-    while (end < rest.size() && !isLineEnd(rest[end])) ++end;
-    std::string_view raw = rest.substr(0, end);
-    raw = raw.substr(0, raw.find('\0'));
+    std::size_t nul = std::string_view::npos;
+    comment_ = std::string_view::npos;
+    for (; end < rest.size(); ++end) {
+        const char c = rest[end];
+        if (isLineEnd(c)) break;
+        if (c == '\0' && nul == std::string_view::npos) nul = end;
+        if (c == grammar::kCommentStart && comment_ == std::string_view::npos) comment_ = end;
+    }
+    std::string_view raw = rest.substr(0, std::min(end, nul));
     if (raw.size() > kLineCapacity) {
         raw = raw.substr(0, kLineCapacity);
         lineCut_ = true;
     }
+    if (comment_ >= raw.size()) comment_ = std::string_view::npos;
     pos_ += end;
     lineEnd_ = pos_;
     if (pos_ >= bytes_.size()) endMet_ = true;
@@ -78,7 +90,7 @@ bool TextScanner::readLine(std::string_view& line) noexcept
     for (;;) {
         line = readRaw();
         skipLineBreaksAndIndent();
-        const std::size_t comment = line.find(';');
+        const std::size_t comment = comment_;
         if (comment == std::string_view::npos) return true;
         line = line.substr(0, comment);
         if (comment != 0) return true;

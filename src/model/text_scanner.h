@@ -63,6 +63,7 @@ private:
     std::size_t lineNumber_ = 0;
     std::size_t lineOffset_ = 0;
     std::size_t lineEnd_ = 0;
+    std::size_t comment_ = std::string_view::npos;  // first ';' of the raw line read last
     bool lineCut_ = false;
 };
 
