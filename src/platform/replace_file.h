@@ -25,15 +25,16 @@ struct ReplaceOptions {
 // `path`. On any failure the file at `path` (and its .bak) is exactly as it
 // was and the new file is removed. The new file's name is no longer than the
 // old one's (at most one character for one-letter names), so it fits
-// wherever `path` does. Refused before anything is written:
+// wherever `path` does. Refused, with nothing changed:
 // - a target that exists and, after following links, is not a regular file
-//   (a folder, a FIFO, a device): OpenFailed, nothing is written into it or
-//   put in its place;
+//   (a folder, a FIFO, a device): OpenFailed, before anything is written;
+//   nothing is ever written into such a thing or put in its place;
 // - a read-only file, on every system, since Windows will not replace one:
-//   ReplaceFailed;
+//   ReplaceFailed, before anything is written;
 // - with keepBackup, an old file that cannot be read whole as it stands (too
 //   large, changing) or a .bak that is not a regular file: ReplaceFailed.
-// Elsewhere the new file takes the old one's permissions.
+// Otherwise the new file takes the old one's permissions where the system
+// has them.
 WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOptions options = {});
 
 // Fault injection for tests: makes the replacement fail at a chosen step.
