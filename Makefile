@@ -1,10 +1,12 @@
 # Orvale: the two commands of the quick start are `make run` and `make test`.
 # Both install what is missing (Debian packages, through apt-get), build, and
-# then open the editor or run every test.
+# then open the editor or run every test. `make run` installs and builds only
+# the editor itself; `make test` everything the tests need.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
+RUN_BUILD ?= build-run
 ASAN_BUILD ?= build-asan
 WIN_BUILD ?= build-win
 FUZZ_BUILD ?= build-fuzz
@@ -16,21 +18,27 @@ FUZZ_TEST_SECONDS ?= 10
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Packages the build and the tests need.
-PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
+# Packages that building and running the editor need (a font included, for
+# a machine without a desktop), and those the tests need besides: the
+# window's tests lay it out in the DejaVu faces.
+RUN_PACKAGES := build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev \
             libgtest-dev googletest libgmock-dev libbenchmark-dev \
-            qt6-base-dev libgl-dev xvfb xauth \
-            g++-mingw-w64-x86-64-posix wine64 imagemagick
+            xvfb xauth g++-mingw-w64-x86-64-posix wine64 imagemagick
+
+# The game folder `make run` opens: `make run GAME=~/mods/mymod` for another.
+GAME ?= $(CURDIR)/examples/sample-game
 
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_WERROR=ON
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps build run test test-native test-asan test-windows test-fuzz fuzz-build bench fuzz install clean
+.PHONY: all deps run-deps build run screenshots test test-native test-asan test-windows test-fuzz fuzz-build bench fuzz install clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs those of the packages $(1) that are missing.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -38,6 +46,13 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+run-deps:
+	$(call install_missing,$(RUN_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -45,9 +60,22 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ ! -x $(BUILD)/app/orvale ]; then echo "The window is not built yet: only the core libraries exist."; exit 1; fi
-	cd examples/sample-game && $(CURDIR)/$(BUILD)/app/orvale
+# The editor alone: no tests, benchmarks or fuzz targets, only the orvale
+# target, opened on $(GAME) from the sample game's folder (where "Change"
+# remembers a folder chosen).
+$(RUN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DORVALE_BUILD_TESTS=OFF -DORVALE_BUILD_BENCH=OFF -DORVALE_BUILD_FUZZ=OFF
+
+run: run-deps $(RUN_BUILD)/CMakeCache.txt
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target orvale
+	cd examples/sample-game && $(CURDIR)/$(RUN_BUILD)/app/orvale "$(GAME)"
+
+# The pictures of docs/, taken on the sample game under Xvfb with the xcb
+# platform and the DejaVu faces.
+screenshots: build
+	cd examples/sample-game && xvfb-run -a -s "-screen 0 1366x768x24" env QT_QPA_PLATFORM=xcb \
+	  $(CURDIR)/$(BUILD)/tests/ui/ui_screenshots . $(CURDIR)/docs
 
 # Every test: the sanitizer build, the Windows build under Wine, the short
 # fuzzing runs, then the native tests, whose CTest summary closes the output.
@@ -127,4 +155,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -5,11 +5,34 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QShowEvent>
 
 #include "platform/paths.h"
 #include "ui/text_codec.h"
 
 namespace orvale::ui {
+
+namespace {
+
+// A message box centred on its owner window, at the size it takes once shown
+// (the box sizes itself to its text only then, after the framework placed it).
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QWidget* owner = parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(owner->window()->frameGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
+}  // namespace
 
 QWidget* QtWindowServices::boxOwner() const
 {
@@ -20,14 +43,14 @@ QWidget* QtWindowServices::boxOwner() const
 void QtWindowServices::showMessage(std::string_view text)
 {
     const QString shown = messageText(text, gameFolder_ ? gameFolder_() : std::string());
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, shown, QMessageBox::Ok, boxOwner());
+    CentredMessageBox box(QMessageBox::NoIcon, kApplicationTitle, shown, QMessageBox::Ok, boxOwner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool QtWindowServices::askYesNo(std::string_view question)
 {
-    QMessageBox box(QMessageBox::Question, kApplicationTitle, fromBytes(question),
+    CentredMessageBox box(QMessageBox::Question, kApplicationTitle, fromBytes(question),
                     QMessageBox::Yes | QMessageBox::No, boxOwner());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
