@@ -160,6 +160,12 @@ const Case kCases[] = {
               "effects description cannot be found in data/text/export_ancillaries.txt",
       kDefs + "4: error: reading stops at this line, which is not part of the file's grammar: \"Unique \"; the rest "
               "of the file is invisible to the editor (\"Unique\" must stand alone on its line)"}},
+    {"a UTF-8 byte-order mark before the first line",
+     "\xEF\xBB\xBF" + kBoth,
+     {kDefs + "1: warning: the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it"}},
+    {"a Git LFS pointer instead of the file",
+     "version https://git-lfs.github.com/spec/v1\noid sha256:0123\nsize 583044\n",
+     {kDefs + "1: error: the file is a Git LFS pointer, not the file itself: run git lfs pull"}},
     {"definition line before the first ancillary",
      "    Image pic.tga\r\n" + kBoth,
      {kDefs + "1: warning: this line comes before the first \"Ancillary\" line and is ignored"}},

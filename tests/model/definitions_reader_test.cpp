@@ -317,5 +317,30 @@ TEST(DefinitionsReader, BadInputNeverCrashes)
     }
 }
 
+// A byte-order mark before the first line is passed over, and only there;
+// a Git LFS pointer gives no records at all.
+TEST(DefinitionsReader, PassesOverAByteOrderMarkAndReadsNothingOfAGitLfsPointer)
+{
+    const std::string file = "Ancillary scribe\r\n    Image scribe.tga\r\n";
+    const Read plain = read(file);
+    const Read marked = read("\xEF\xBB\xBF" + file);
+    EXPECT_FALSE(plain.report.byteOrderMark);
+    EXPECT_TRUE(marked.report.byteOrderMark);
+    EXPECT_EQ(marked.records, plain.records);
+    EXPECT_FALSE(marked.report.stoppedEarly);
+    EXPECT_EQ(marked.report.ancillaryLines, plain.report.ancillaryLines);
+
+    // Elsewhere its bytes are text like any other: a name that holds them.
+    const Read inside = read("Ancillary \xEF\xBB\xBF" "scribe\r\n");
+    EXPECT_EQ(names(inside.records), Names{"\xEF\xBB\xBF" "scribe"});
+
+    const Read pointer = read("version https://git-lfs.github.com/spec/v1\noid sha256:0123\nsize 583044\n");
+    EXPECT_TRUE(pointer.report.gitLfsPointer);
+    EXPECT_TRUE(pointer.records.empty());
+    EXPECT_FALSE(pointer.report.stoppedEarly);
+    EXPECT_TRUE(isGitLfsPointer("version https://git-lfs.github.com/spec/v1\n"));
+    EXPECT_FALSE(isGitLfsPointer("; version https://git-lfs.github.com/spec/v1\n"));
+}
+
 }  // namespace
 }  // namespace orvale

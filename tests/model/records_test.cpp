@@ -222,3 +222,36 @@ TEST(FixedText, GrowsCopiesAndMovesLikeAStringCutToItsCapacity)
 
 }  // namespace
 }  // namespace orvale
+
+#include "model/name_index.h"
+
+namespace orvale {
+namespace {
+
+// The index against a search through the list, as records are added one by
+// one: the first record of a name is found, exactly by its bytes.
+TEST(NameIndex, FindsWhatASearchThroughTheListFinds)
+{
+    const std::vector<std::string> added = {"scribe", "Scribe", "scribe", "", "poet", std::string(63, 'n'), "poet"};
+    const std::vector<std::string> asked = {"scribe", "Scribe", "SCRIBE", "scribe ", "", "poet", std::string(63, 'n'),
+                                            "bard"};
+    RecordList records;
+    NameIndex index;
+    for (const std::string& name : added) {
+        records.appendEmpty().name = name;
+        index.add(records.back().name.view(), records.count() - 1);
+        for (const std::string& name2 : asked)
+            EXPECT_EQ(index.find(name2), records.findByName(name2)) << name2 << " after " << records.count();
+    }
+    EXPECT_EQ(index.size(), 5u);
+    EXPECT_TRUE(index.contains("poet"));
+    EXPECT_FALSE(index.contains("bard"));
+
+    const NameIndex rebuilt(records);
+    for (const std::string& name : asked) EXPECT_EQ(rebuilt.find(name), index.find(name)) << name;
+    index.clear();
+    EXPECT_EQ(index.find("scribe"), -1);
+}
+
+}  // namespace
+}  // namespace orvale

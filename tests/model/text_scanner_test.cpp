@@ -75,6 +75,30 @@ TEST(ReadLine, NumbersPhysicalLines)
     EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 4, 5, 7}));
 }
 
+// Each delivered line says where it stands in the bytes: its first
+// character (after the indentation) and the end of its physical line.
+TEST(ReadLine, GivesTheOffsetsOfEachLine)
+{
+    const std::string bytes = "a;x\r\n  \r\n;c\r\n    bb\rc\n\nd";
+    TextScanner scanner(bytes);
+    std::string_view line;
+    std::vector<std::string> seen;
+    while (scanner.readLine(line)) {
+        const std::size_t at = scanner.lineOffset();
+        const std::size_t end = scanner.lineEndOffset();
+        seen.push_back(std::string(line) + "@" + std::to_string(at) + ".." + std::to_string(end) + " " +
+                       bytes.substr(at, end - at));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a@0..3 a;x", "bb@17..19 bb", "c@20..21 c", "d@23..24 d"}));
+
+    // Started past a prefix, offsets still count from the first byte.
+    TextScanner after("\xEF\xBB\xBF" "Ancillary a\r\n", 3);
+    ASSERT_TRUE(after.readLine(line));
+    EXPECT_EQ(line, "Ancillary a");
+    EXPECT_EQ(after.lineOffset(), 3u);
+    EXPECT_EQ(after.lineNumber(), 1u);
+}
+
 TEST(ReadLine, AMegabyteLineIsReadInBoundedSpace)
 {
     const std::string bytes = std::string(1 << 20, 'q') + "\r\nEffect x 1";
