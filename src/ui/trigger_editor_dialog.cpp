@@ -7,6 +7,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <optional>
 
 #include "triggers/trigger_editor.h"
 #include "ui/controls.h"
@@ -25,6 +28,53 @@ QString showLineEnds(const std::string& text)
     QString shown = fromBytes(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
+}
+
+// The text of the full text field as it stands, from the document's own
+// text: QPlainTextEdit::toPlainText() would turn a no-break space (byte A0)
+// into a space. Paragraphs end in U+2029, and Shift+Return puts U+2028; no
+// byte is shown as either, so both are the line breaks the user sees.
+QString fieldText(const QPlainTextEdit& field)
+{
+    QString text = field.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// The first character of a text beyond U+00FF, which no byte of the 8-bit
+// definitions file can hold, and the line it stands on (from 1).
+struct Unwritable {
+    int line;
+    char32_t character;
+};
+
+std::optional<Unwritable> firstUnwritable(const QString& text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) ++line;
+        if (c.unicode() <= 0xFF) continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            return Unwritable{line, QChar::surrogateToUcs4(c, text[i + 1])};
+        return Unwritable{line, c.unicode()};
+    }
+    return std::nullopt;
+}
+
+// True when the typed texts hold only characters the file can hold;
+// otherwise the editor tells the user about the first one found.
+bool writable(TriggerEditor& editor, const QPlainTextEdit& full, const QLineEdit& expression, const QLineEdit& chance)
+{
+    std::optional<Unwritable> found;
+    if ((found = firstUnwritable(fieldText(full))))
+        editor.refuseCharacter(TriggerEditor::TypedField::fullText, found->line, found->character);
+    else if ((found = firstUnwritable(expression.text())))
+        editor.refuseCharacter(TriggerEditor::TypedField::expression, 0, found->character);
+    else if ((found = firstUnwritable(chance.text())))
+        editor.refuseCharacter(TriggerEditor::TypedField::chance, 0, found->character);
+    return !found;
 }
 
 std::string readLineEnds(const QString& text)
@@ -94,6 +144,12 @@ TriggerEditorDialog::TriggerEditorDialog(TriggerEditor& editor, QWidget* parent)
     connect(parseButton, &QPushButton::clicked, this, [this] { run([this] { editor_.parseText(); }); });
     connect(usedConditions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { run([this] { editor_.storeAndShowSelection(); }); });
+    // What the user typed into last decides what "OK" stores.
+    connect(fullText, &QPlainTextEdit::textChanged, this, [this] {
+        if (!mirroring_) editor_.lastTyped = TriggerEditor::Typed::fullText;
+    });
+    connect(expression, &QLineEdit::textEdited, this, [this] { editor_.lastTyped = TriggerEditor::Typed::condition; });
+    connect(notBox, &QCheckBox::clicked, this, [this] { editor_.lastTyped = TriggerEditor::Typed::condition; });
 
     editor_.initialise();
     showState();
@@ -105,6 +161,14 @@ template <class Operation>
 void TriggerEditorDialog::run(Operation operation)
 {
     if (mirroring_) return;
+    // Typed text the file cannot hold is refused before anything is read:
+    // the lists go back to what the editor shows, the texts stay as typed.
+    if (!writable(editor_, *fullText, *expression, *chance)) {
+        mirroring_ = true;
+        mirrorList(*usedConditions, *usedModel_);
+        mirroring_ = false;
+        return;
+    }
     readState();
     operation();
     showState();
@@ -112,6 +176,7 @@ void TriggerEditorDialog::run(Operation operation)
 
 void TriggerEditorDialog::acceptTrigger()
 {
+    if (!writable(editor_, *fullText, *expression, *chance)) return;
     readState();
     if (editor_.accept()) accept();
 }
@@ -123,7 +188,7 @@ void TriggerEditorDialog::readState()
     editor_.eventChoice.select(eventChoice->currentIndex());
     editor_.notChecked = notBox->isChecked();
     editor_.expression = toBytes(expression->text());
-    editor_.fullText = readLineEnds(fullText->toPlainText());
+    editor_.fullText = readLineEnds(fieldText(*fullText));
     editor_.chance = toBytes(chance->text());
 }
 
@@ -138,7 +203,7 @@ void TriggerEditorDialog::showState()
     setTextIfChanged(*chance, fromBytes(editor_.chance));
     setTextIfChanged(*triggerName, fromBytes(editor_.triggerName));
     const QString full = showLineEnds(editor_.fullText);
-    if (fullText->toPlainText() != full) fullText->setPlainText(full);
+    if (fieldText(*fullText) != full) fullText->setPlainText(full);
     mirroring_ = false;
 }
 
