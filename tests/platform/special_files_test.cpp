@@ -1,5 +1,5 @@
 // Paths that name something other than a small regular file: a FIFO, a
-// folder, a link to a device, a file past a read's limit. Every read and
+// socket, a folder, a link to a device, a file past a read's limit. Every read and
 // every write of the file layer gives its own stated result for each, reads
 // nothing beyond its limits and waits on nothing (this program runs under a
 // time limit of its own, so that a read that waits fails instead of hanging),
@@ -22,8 +22,13 @@
 #include "support/temp_folder.h"
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace orvale::platform {
@@ -55,6 +60,25 @@ std::optional<std::string> makeFifo([[maybe_unused]] const test::TempFolder& tmp
     if (test::kOnWindows) return "no FIFOs here";
 #ifndef _WIN32
     if (::mkfifo(path.c_str(), 0644) != 0) return "no FIFO could be made";
+#endif
+    return std::nullopt;
+}
+
+// A local socket's name in the file system, as a program listening on one leaves it.
+std::optional<std::string> makeSocket([[maybe_unused]] const test::TempFolder& tmp,
+                                      [[maybe_unused]] const std::string& path)
+{
+    if (test::kOnWindows) return "no local sockets here";
+#ifndef _WIN32
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return "the path is too long for a socket";
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s < 0) return "no socket could be made";
+    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    if (!bound) return "no socket could be bound";
 #endif
     return std::nullopt;
 }
@@ -103,6 +127,8 @@ const SpecialFile kSpecialFiles[] = {
     {"link to dev null", [](const test::TempFolder&, const std::string& path) { return linkTo("/dev/null", path); },
      kMaxDataFileSize, ReadStatus::NotRegular, ReadStatus::NotRegular, 0, false, WriteStatus::OpenFailed,
      WriteStatus::OpenFailed, WriteStatus::OpenFailed},
+    {"socket", makeSocket, kMaxDataFileSize, ReadStatus::NotRegular, ReadStatus::NotRegular, 0, false,
+     WriteStatus::OpenFailed, WriteStatus::OpenFailed, WriteStatus::OpenFailed},
     {"folder", makeFolder, kMaxDataFileSize, ReadStatus::Missing, ReadStatus::Missing, 0, false,
      WriteStatus::OpenFailed, WriteStatus::OpenFailed, WriteStatus::OpenFailed},
     // Too large to read whole, not to replace: only the .bak and the append
