@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "model/data_paths.h"
+
 namespace orvale {
 
-// Relative paths appended to the game folder.
-inline constexpr std::string_view kDefinitionsFileName = "data\\export_descr_ancillaries.txt";
+// The definitions file's path relative to the game folder.
+inline constexpr std::string_view kDefinitionsFileName = kDefinitionsFile;
 
 // The settings file in the working directory: read under the first name,
 // written under the second; both reach the same file on every system.

@@ -149,9 +149,10 @@ int checkTextsFit(const QWidget& window, bool quiet = false)
             }
         } else if (const auto* edit = dynamic_cast<const TextBox*>(widget)) {
             if (!edit->isReadOnly()) continue;
-            // The whole of the count box; the first letters of the others,
-            // whose texts can be of any length.
+            // The whole of the count box, for the largest mods too; the first
+            // letters of the others, whose texts can be of any length.
             text = edit->text().isEmpty() ? QStringLiteral("Xg") : edit->text();
+            if (edit->objectName() == QLatin1String("countBox")) text = QStringLiteral("1000 Ancillaries");
             if (QFontMetricsF(edit->font()).horizontalAdvance(text) > edit->textArea().width()) {
                 if (edit->objectName() == QLatin1String("countBox") || edit->cursorPosition() != 0) {
                     if (!quiet) qWarning("%s", qPrintable(describe(*edit, text, edit->textArea())));

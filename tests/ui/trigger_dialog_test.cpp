@@ -278,6 +278,29 @@ private slots:
         QCOMPARE(conditionsOf(trigger()), textsOf(odd) << QStringLiteral("WonBattle"));
     }
 
+    void everyByteOfAConditionSurvivesTheFieldWhenAnotherLineIsTyped()
+    {
+        // Every byte but NUL, CR and LF, in conditions that begin with a letter.
+        std::vector<std::string> all;
+        std::string condition = "A";
+        for (int byte = 1; byte < 256; ++byte) {
+            if (byte == '\r' || byte == '\n') continue;
+            condition += static_cast<char>(byte);
+            if (condition.size() == 63) {
+                all.push_back(condition);
+                condition = "A";
+            }
+        }
+        all.push_back(condition);
+        records.append(ancillary("Bytes", "CharacterTurnEnd", all));
+        open("Bytes");
+        dialog->fullText->setFocus();
+        dialog->fullText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog->fullText, QStringLiteral("and WonBattle"));
+        QVERIFY(ok());
+        QCOMPARE(conditionsOf(trigger()), textsOf(all) << QStringLiteral("WonBattle"));
+    }
+
     void charactersTheFileCannotHoldAreRefusedInTheFullText_data()
     {
         QTest::addColumn<QString>("button");
