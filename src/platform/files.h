@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/replace_file.h"
 
 namespace orvale::platform {
@@ -65,15 +66,6 @@ WriteStatus appendToFile(std::string_view path, std::string_view bytes);
 
 [[nodiscard]] bool fileExists(std::string_view path);
 
-// What tells one state of a file from a later one: its size and the time of
-// its last write, as the file system keeps them. Nothing for a path that is
-// not a file.
-struct FileStamp {
-    unsigned long long size = 0;
-    long long writeTime = 0;  // in the file system's own units
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-[[nodiscard]] std::optional<FileStamp> fileStamp(std::string_view path);
 [[nodiscard]] bool isDirectory(std::string_view path);
 // Names of the entries of a folder (no "." or ".."); empty when it cannot be read.
 [[nodiscard]] std::vector<std::string> listDirectory(std::string_view path);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,41 @@ TEST_F(Files, ExistenceTellsFilesFromFolders)
                           Case{tmp.path() + "data\\y.txt", false, false}, Case{tmp.path() + "nothing\\", false, false}}) {
         EXPECT_EQ(fileExists(k.path), k.file) << k.path;
         EXPECT_EQ(isDirectory(k.path), k.folder) << k.path;
+    }
+}
+
+// A stamp is there for a regular file only, is the same while the file is
+// left alone, and differs once its size or its write time changes (the
+// time is set here, so that no test waits for the clock).
+TEST_F(Files, AFileStampTellsALaterStateOfTheFile)
+{
+    tmp.write("data/x.txt", "0123456789");
+    const std::string x = tmp.path() + "data\\x.txt";
+    for (const std::string& path : {tmp.path() + "data", tmp.path() + "data\\", tmp.path() + "data\\missing.txt"})
+        EXPECT_FALSE(fileStamp(path).has_value()) << path;
+    const std::optional<FileStamp> first = fileStamp(x);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size, 10u);
+    EXPECT_EQ(fileStamp(x), first) << "asked again, nothing changed";
+    (void)readFile(x);
+    EXPECT_EQ(fileStamp(x), first) << "a read is no change";
+
+    const fs::file_time_type written = fs::last_write_time(tmp.file("data/x.txt"));
+    fs::last_write_time(tmp.file("data/x.txt"), written - std::chrono::seconds(5));
+    const std::optional<FileStamp> older = fileStamp(x);
+    ASSERT_TRUE(older.has_value());
+    EXPECT_NE(older, first) << "the same bytes, written at another time";
+    EXPECT_EQ(older->size, 10u);
+
+    tmp.write("data/x.txt", "01234567890");
+    fs::last_write_time(tmp.file("data/x.txt"), written - std::chrono::seconds(5));
+    EXPECT_NE(fileStamp(x), older) << "another size at the same time";
+
+    // Through a symbolic link: the stamp of the file it names.
+    std::error_code ec;
+    fs::create_symlink(tmp.file("data/x.txt"), tmp.file("data/link.txt"), ec);
+    if (!ec) {
+        EXPECT_EQ(fileStamp(tmp.path() + "data\\link.txt"), fileStamp(x));
     }
 }
 
