@@ -18,7 +18,7 @@ using namespace orvale;
 
 bool inReaderForms(const RecordList& records, const ReadReport& report)
 {
-    if (report.cutCount() != 0 || report.droppedConditions != 0 || report.droppedTriggerCount() != 0) return false;
+    if (report.cutCount() != 0 || report.droppedConditions != 0 || report.unmatchedTriggerCount() != 0) return false;
     std::set<std::string_view> names;
     for (const auto& r : records) {
         if (r.name.empty() || !names.insert(r.name.view()).second) return false;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordList second;
     const ReadReport again = readDefinitions(written, second, [](std::string_view) {});
     if (inReaderForms(first, report) && again.cutCount() == 0) {
-        if (again.stoppedEarly || second.count() != first.count()) std::abort();
+        if (!again.keptLines.empty() || second.count() != first.count()) std::abort();
         for (int i = 0; i < first.count(); ++i)
             if (!(first[i] == second[i])) std::abort();
     }

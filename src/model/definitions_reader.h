@@ -16,29 +16,91 @@ namespace orvale {
 // Shows a text to the user (a message box with one OK button in the editor).
 using MessageSink = std::function<void(std::string_view)>;
 
-// What a read did not take in, so that nobody loses data without being told.
+// Where a physical line stands in the file's bytes: from its first byte
+// (its indentation included) to the byte after its line end.
+struct LineSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t line = 0;  // 1-based physical line number
+};
+
+// A run of the file's bytes, [begin, end); empty when begin == end.
+struct ByteSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    [[nodiscard]] bool empty() const noexcept { return begin == end; }
+};
+
+// The lines of a definition block by the field they gave its record. A
+// field's lines are those whose value was stored (the last one decides);
+// "Effect" lines give one entry each, up to the entry that no longer fits
+// the effects text: those after it are in extraEffects, kept as they stand.
+enum class DefinitionField { Image, Unique, ExcludedAncillaries, ExcludeCultures, Description, EffectsDescription, Effect };
+inline constexpr int kDefinitionFieldCount = 7;
+
+struct DefinitionLayout {
+    ByteSpan block;        // from the "Ancillary" line to the end of the last line read into the record
+    LineSpan ancillaryLine;
+    std::vector<LineSpan> fields[kDefinitionFieldCount];
+    std::vector<LineSpan> extraEffects;
+    int trigger = -1;      // index in ReadReport::triggers of the trigger shown and edited; -1 for none
+    int moreTriggers = 0;  // further triggers acquiring this ancillary, kept as they stand
+
+    [[nodiscard]] const std::vector<LineSpan>& lines(DefinitionField f) const noexcept
+    {
+        return fields[static_cast<int>(f)];
+    }
+    [[nodiscard]] std::vector<LineSpan>& lines(DefinitionField f) noexcept { return fields[static_cast<int>(f)]; }
+};
+
+// A line the grammar does not know, kept in the file as it stands.
+struct KeptLine {
+    std::size_t line = 0;  // 1-based physical line number
+    std::string text;      // the content line (indentation and comment removed)
+    std::string keyword;   // its first word ("Type", "Hidden", "Religious_Belief")
+    int record = -1;       // the record whose definition block holds it; -1 between blocks
+    int trigger = -1;      // the trigger block (index in ReadReport::triggers) that holds it; -1 outside one
+};
+
+// What a read did not take in, and where everything it took in stands.
 struct ReadReport {
     // The file began with a UTF-8 byte-order mark, which reading passed.
     bool byteOrderMark = false;
     // The file is a Git LFS pointer, not the file itself: nothing is read.
     bool gitLfsPointer = false;
 
-    // Reading ends at the first top-level line the grammar does not know;
-    // everything after it is not loaded.
+    // Reading goes on to the end of the file now, past lines it does not
+    // know (keptLines), so these stay false, 0 and empty.
     bool stoppedEarly = false;
-    std::size_t stopLine = 0;  // 1-based physical line number
-    std::string stopText;      // the content line (comment removed)
+    std::size_t stopLine = 0;
+    std::string stopText;
+
+    // Lines the grammar does not know, in file order: at the top level,
+    // inside a definition block (record set) or between blocks, and lines
+    // of a trigger block that are none of its lines (trigger set).
+    std::vector<KeptLine> keptLines;
 
     struct Trigger {
         ShortText name;
         std::size_t line = 0;       // line of its "Trigger" line
-        bool attached = false;      // false: no ancillary of that name before it; dropped
+        bool attached = false;      // the trigger of record ancillaryIndex, shown and edited
+        bool further = false;       // acquires an ancillary that already has one: kept as it stands
         bool complete = false;      // false: the block ran to the end without "AcquireAncillary"
-        int ancillaryIndex = -1;    // record it was attached to
+        int ancillaryIndex = -1;    // the record it belongs to; -1: none before it ("could not find")
+        ShortText acquires;         // the name on its "AcquireAncillary" line; empty when it names none
+        ByteSpan block;             // from the "Trigger" line to the end of its last line
+        LineSpan triggerLine;
+        std::vector<LineSpan> whenToTest;  // lines whose event was stored (the last decides)
+        std::vector<LineSpan> conditionLines;  // "Condition" lines (the last gives slot 0)
+        std::vector<LineSpan> andLines;    // "and" lines giving slots 1 to 14, in order
+        std::vector<LineSpan> extraAnds;   // "and" lines past the fifteenth condition, kept as they stand
+        std::vector<LineSpan> acquireLine; // its "AcquireAncillary" line, when it has one
     };
     std::vector<Trigger> triggers;  // every trigger block, in file order
 
     std::vector<std::size_t> ancillaryLines;  // line of each record's "Ancillary" line
+    // Where each record read stands, in the order of the records.
+    std::vector<DefinitionLayout> layouts;
 
     // Texts cut to their field (or line capacity), with the line each came from.
     std::vector<std::size_t> cutLines;
@@ -47,14 +109,21 @@ struct ReadReport {
     // Definition lines before the first "Ancillary" line, passed over.
     std::vector<std::size_t> orphanLines;
 
-    [[nodiscard]] std::size_t droppedTriggerCount() const noexcept
+    // Triggers whose ancillary is not defined before them.
+    [[nodiscard]] std::size_t unmatchedTriggerCount() const noexcept
     {
         std::size_t n = 0;
-        for (const auto& t : triggers) n += t.attached ? 0 : 1;
+        for (const auto& t : triggers) n += t.ancillaryIndex < 0 ? 1 : 0;
         return n;
     }
+    [[nodiscard]] std::size_t droppedTriggerCount() const noexcept { return unmatchedTriggerCount(); }
     [[nodiscard]] std::size_t cutCount() const noexcept { return cutLines.size(); }
 };
+
+// The one message of a read about its triggers without an ancillary before
+// them: "could not find", then each with its name and line, and that they
+// are kept in the file as they stand. Empty when there are none.
+[[nodiscard]] std::string unmatchedTriggersMessage(const ReadReport& report);
 
 // The UTF-8 byte-order mark, which some editors put before the first line.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -64,14 +133,24 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 [[nodiscard]] bool isGitLfsPointer(std::string_view bytes) noexcept;
 
 // Reads the whole file's bytes into `records` (appending), following the
-// game's grammar exactly, and each record's name into `names`, which
-// indexes the records of the list so far. A trigger whose ancillary is not
-// (yet) in the list is dropped and "could not find" is shown through
-// `message`. A byte-order mark at the start is passed over; a Git LFS
-// pointer yields no records.
+// game's grammar, and each record's name into `names`, which indexes the
+// records of the list so far. Reading goes on to the end: a line the grammar
+// does not know is kept (keptLines) and passed over. A trigger belongs to the
+// ancillary its "AcquireAncillary" line names (to the one its own name gives,
+// "trigger_" + name, when that line names none): the first such trigger of an
+// ancillary becomes its record's trigger, later ones are kept as they stand;
+// a trigger whose ancillary is not (yet) in the list is kept as it stands,
+// and unmatchedTriggersMessage is shown once through `message`. A byte-order
+// mark at the start is passed over; a Git LFS pointer yields no records.
 ReadReport readDefinitions(std::string_view bytes, RecordList& records, NameIndex& names,
                            const MessageSink& message = {});
 // The same with an index of its own.
 ReadReport readDefinitions(std::string_view bytes, RecordList& records, const MessageSink& message = {});
+
+// What an "Effect" line adds to an effects text as the reader takes it: the
+// rest of the line after the keyword (nothing when the line does not begin
+// with it), the whole text's trailing spaces removed, one "/". True when
+// some of it did not fit.
+bool appendEffectEntry(LongText& effects, std::string_view line);
 
 }  // namespace orvale

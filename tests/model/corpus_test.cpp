@@ -15,31 +15,29 @@ namespace {
 
 const std::string kFile = std::string(ORVALE_CORPUS_DIR) + "/rop/data/export_descr_ancillaries.txt";
 
-TEST(Corpus, ReadsEveryAncillaryAndNamesTheTwoDroppedTriggers)
+TEST(Corpus, ReadsEveryAncillaryAndKeepsTheTwoSecondTriggers)
 {
     const auto bytes = platform::readFile(kFile);
     if (!bytes) GTEST_SKIP() << "corpus not present: " << kFile;
     RecordList records;
     int messages = 0;
-    const ReadReport report = readDefinitions(*bytes, records, [&](std::string_view m) {
-        EXPECT_EQ(m, "could not find");
-        ++messages;
-    });
+    const ReadReport report = readDefinitions(*bytes, records, [&](std::string_view) { ++messages; });
     EXPECT_EQ(records.count(), 260);
-    EXPECT_FALSE(report.stoppedEarly);
-    std::set<std::string> dropped;
+    EXPECT_TRUE(report.keptLines.empty());
+    std::set<std::string> further;
     for (const auto& t : report.triggers)
-        if (!t.attached) dropped.insert(t.name.str());
-    EXPECT_EQ(dropped, (std::set<std::string>{"trigger_Navigator2", "trigger_seamaster2"}));
-    EXPECT_EQ(messages, 2);
+        if (t.further) further.insert(t.name.str());
+    EXPECT_EQ(further, (std::set<std::string>{"trigger_Navigator2", "trigger_seamaster2"}));
+    EXPECT_EQ(report.unmatchedTriggerCount(), 0u);
+    EXPECT_EQ(messages, 0);
     EXPECT_EQ(report.triggers.size(), 162u);
 
     // What the writer makes of it reads back to the same records.
     const std::string written = writeDefinitions(records, platform::localTimeNow());
     RecordList back;
     const ReadReport second = readDefinitions(written, back);
-    EXPECT_FALSE(second.stoppedEarly);
-    EXPECT_EQ(second.droppedTriggerCount(), 0u);
+    EXPECT_TRUE(second.keptLines.empty());
+    EXPECT_EQ(second.unmatchedTriggerCount(), 0u);
     ASSERT_EQ(back.count(), records.count());
     for (int i = 0; i < records.count(); ++i) EXPECT_EQ(back[i], records[i]) << records[i].name.view();
 }

@@ -76,53 +76,106 @@ TEST(DefinitionsReader, ReadsEveryFieldOfADefinitionAndItsTrigger)
     EXPECT_EQ(r.report.ancillaryLines, (std::vector<std::size_t>{2}));
 }
 
+std::vector<std::size_t> keptLineNumbers(const ReadReport& report)
+{
+    std::vector<std::size_t> out;
+    for (const auto& k : report.keptLines) out.push_back(k.line);
+    return out;
+}
+
+using Lines = std::vector<std::size_t>;
+
 struct GrammarCase {
     const char* what;
     std::string text;
     Names expectedNames;
-    bool stopped;
-    std::size_t stopLine;
+    Lines kept;  // lines the grammar does not know, read past
 };
 
 class Grammar : public testing::TestWithParam<GrammarCase> {};
 
-TEST_P(Grammar, TakesInWhatTheGrammarAllows)
+TEST_P(Grammar, TakesInWhatTheGrammarAllowsAndReadsPastTheRest)
 {
     const GrammarCase& c = GetParam();
     const Read r = read(c.text);
     EXPECT_EQ(names(r.records), c.expectedNames) << c.what;
-    EXPECT_EQ(r.report.stoppedEarly, c.stopped) << c.what;
-    if (c.stopped) {
-        EXPECT_EQ(r.report.stopLine, c.stopLine) << c.what;
-    }
+    EXPECT_EQ(keptLineNumbers(r.report), c.kept) << c.what;
+    EXPECT_FALSE(r.report.stoppedEarly) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Grammar,
     testing::Values(
-        GrammarCase{"empty file", "", {}, false, 0},
-        GrammarCase{"only comments", ";a\r\n;b\r\n", {}, false, 0},
-        GrammarCase{"first line empty", "\r\nAncillary a\r\n", {}, true, 1},
-        GrammarCase{"tab instead of space ends the reading", "Ancillary a\r\nImage\tx.tga\r\nAncillary b\r\n", {"a"}, true, 2},
-        GrammarCase{"Unique followed by a blank", "Ancillary a\r\nUnique \r\nAncillary b\r\n", {"a"}, true, 2},
-        GrammarCase{"Unique, blank, comment", "Ancillary a\r\nUnique ;x\r\nAncillary b\r\n", {"a"}, true, 2},
-        GrammarCase{"Unique directly before a comment", "Ancillary a\r\nUnique;x\r\nAncillary b\r\n", {"a", "b"}, false, 0},
+        GrammarCase{"empty file", "", {}, {}},
+        GrammarCase{"only comments", ";a\r\n;b\r\n", {}, {}},
+        GrammarCase{"first line empty", "\r\nAncillary a\r\n", {"a"}, {}},
+        GrammarCase{"tab instead of space is kept", "Ancillary a\r\nImage\tx.tga\r\nAncillary b\r\n", {"a", "b"}, {2}},
+        GrammarCase{"Unique followed by a blank", "Ancillary a\r\nUnique \r\nAncillary b\r\n", {"a", "b"}, {2}},
+        GrammarCase{"Unique, blank, comment", "Ancillary a\r\nUnique ;x\r\nAncillary b\r\n", {"a", "b"}, {2}},
+        GrammarCase{"Unique directly before a comment", "Ancillary a\r\nUnique;x\r\nAncillary b\r\n", {"a", "b"}, {}},
         GrammarCase{"AcquireAncillary outside a block starts a record",
-                    "Ancillary a\r\nAcquireAncillary a chance 5\r\n", {"a", ""}, false, 0},
+                    "Ancillary a\r\nAcquireAncillary a chance 5\r\n", {"a", ""}, {}},
         GrammarCase{"ExcludedAncillaries is no Ancillary line",
-                    "Ancillary a\r\nExcludedAncillaries b\r\n", {"a"}, false, 0},
+                    "Ancillary a\r\nExcludedAncillaries b\r\n", {"a"}, {}},
         GrammarCase{"a Trigger line with a tab is recognised",
                     "Ancillary a\r\nTrigger\ttrigger_a\r\nAcquireAncillary a chance 1\r\nAncillary b\r\n", {"a", "b"},
-                    false, 0},
-        GrammarCase{"an unknown line stops reading, triggers included",
-                    "Ancillary a\r\nType agent\r\nAncillary b\r\nTrigger trigger_a\r\n", {"a"}, true, 2}));
+                    {}},
+        GrammarCase{"lines of the expansion's grammar are read past, triggers included",
+                    "Ancillary a\r\nType agent\r\n    Hidden\r\nAncillary b\r\nReligious_Belief pagan  1\r\n"
+                    "Transferable 1\r\nTrigger trigger_a\r\nAcquireAncillary a chance 1\r\n",
+                    {"a", "b"}, {2, 3, 5, 6}}));
 
-TEST(DefinitionsReader, TheStopReportNamesLineAndText)
+TEST(DefinitionsReader, KeptLinesNameTheirLineTextKeywordAndBlock)
 {
-    const Read r = read("Ancillary a\r\n\r\n;c\r\n    Type spy ;c\r\nAncillary b\r\n");
-    EXPECT_TRUE(r.report.stoppedEarly);
-    EXPECT_EQ(r.report.stopLine, 4u);
-    EXPECT_EQ(r.report.stopText, "Type spy ");
+    const Read r = read(
+        "Type before\r\n"
+        "Ancillary a\r\n\r\n;c\r\n    Type spy ;c\r\n    Image a.tga\r\n"
+        "Trigger trigger_a\r\n    odd line\r\n    AcquireAncillary a chance 1\r\n"
+        "ShowStats 1\r\n");
+    ASSERT_EQ(r.records.count(), 1);
+    EXPECT_EQ(r.records[0].image, "a.tga");
+    ASSERT_EQ(r.report.keptLines.size(), 4u);
+    const auto& before = r.report.keptLines[0];
+    EXPECT_EQ(before.line, 1u);
+    EXPECT_EQ(before.record, -1);
+    const auto& inside = r.report.keptLines[1];
+    EXPECT_EQ(inside.line, 5u);
+    EXPECT_EQ(inside.text, "Type spy ");
+    EXPECT_EQ(inside.keyword, "Type");
+    EXPECT_EQ(inside.record, 0);
+    EXPECT_EQ(inside.trigger, -1);
+    const auto& inTrigger = r.report.keptLines[2];
+    EXPECT_EQ(inTrigger.line, 8u);
+    EXPECT_EQ(inTrigger.keyword, "odd");
+    EXPECT_EQ(inTrigger.trigger, 0);
+    const auto& after = r.report.keptLines[3];
+    EXPECT_EQ(after.line, 10u);
+    EXPECT_EQ(after.keyword, "ShowStats");
+    EXPECT_EQ(after.record, -1);
+}
+
+// Every record after lines the grammar does not know is read, with its
+// trigger: the way the sibling game's files and the expansion's mods are.
+TEST(DefinitionsReader, ReadsEveryRecordAfterUnknownLinesInsideBlocks)
+{
+    std::string file;
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = "anc" + std::to_string(i);
+        file += "Ancillary " + n + "\n    Type agent\n    Transferable 1\n    Image " + n + ".tga\n";
+        file += "    Religious_Belief pagan  1\n    Effect Influence  1\n\n";
+    }
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = "anc" + std::to_string(i);
+        file += "Trigger trigger_" + n + "\n    WhenToTest E\n    AcquireAncillary " + n + " chance 5\n\n";
+    }
+    const Read r = read(file);
+    ASSERT_EQ(r.records.count(), 50);
+    for (const auto& rec : r.records) {
+        EXPECT_EQ(rec.image, rec.name.str() + ".tga");
+        EXPECT_EQ(rec.effects, "Influence  1/");
+        EXPECT_EQ(rec.trigger.chance, "5");
+    }
+    EXPECT_EQ(r.report.keptLines.size(), 150u);
 }
 
 TEST(DefinitionsReader, EffectsDescriptionIsNotTakenForDescription)
@@ -156,10 +209,14 @@ TEST(DefinitionsReader, TriggerBlocks)
     };
     const std::string defs = "Ancillary a\r\n\r\nAncillary b\r\n\r\n";
     const std::vector<Case> cases = {
-        {"the second trigger of one ancillary wins",
+        {"the first trigger of one ancillary is its trigger, the second is kept",
          "Trigger trigger_a\r\nWhenToTest E1\r\nCondition C1\r\nAcquireAncillary a chance 1\r\n"
-         "Trigger trigger_a\r\nWhenToTest E2\r\nCondition C2\r\nAcquireAncillary a chance 2\r\n",
-         "E2", "2", {"C2"}, {}},
+         "Trigger trigger_a2\r\nWhenToTest E2\r\nCondition C2\r\nAcquireAncillary a chance 2\r\n",
+         "E1", "1", {"C1"}, {}},
+        {"a trigger named after one ancillary belongs to the one it acquires",
+         "Trigger trigger_b\r\nWhenToTest E1\r\nAcquireAncillary a chance 1\r\n", "E1", "1", {}, {}},
+        {"a trigger whose AcquireAncillary names none goes by its own name",
+         "Trigger trigger_a\r\nWhenToTest E1\r\nAcquireAncillary\r\n", "E1", "", {}, {}},
         {"a second Condition line overwrites slot 0",
          "Trigger trigger_a\r\nCondition C1\r\nand D1\r\nCondition C2\r\nAcquireAncillary a chance 3\r\n", "", "3",
          {"C2", "D1"}, {}},
@@ -167,12 +224,13 @@ TEST(DefinitionsReader, TriggerBlocks)
          "Trigger trigger_a\r\nCondition\r\nand D1\r\nAcquireAncillary a chance 3\r\n", "", "3", {}, {}},
         {"a block without AcquireAncillary swallows the next trigger",
          "Trigger trigger_a\r\nWhenToTest E1\r\nCondition C1\r\n"
-         "Trigger trigger_b\r\nWhenToTest E2\r\nand D2\r\nAcquireAncillary b chance 7\r\n",
+         "Trigger trigger_b\r\nWhenToTest E2\r\nand D2\r\nAcquireAncillary a chance 7\r\n",
          "E2", "7", {"C1", "D2"}, {}},
         {"unknown lines inside a block are passed over",
          "Trigger trigger_a\r\nWhenToTest E1\r\nsomething odd\r\nAcquireAncillary a chance 4\r\n", "E1", "4", {}, {}},
-        {"a trigger of an unknown ancillary is dropped with a message",
-         "Trigger trigger_zz\r\nWhenToTest E\r\nAcquireAncillary zz chance 1\r\n", "", "", {}, {"could not find"}},
+        {"a trigger of an unknown ancillary is kept with one message",
+         "Trigger trigger_zz\r\nWhenToTest E\r\nAcquireAncillary zz chance 1\r\n", "", "", {},
+         {"could not find the ancillary of this trigger, which is kept in the file as it stands:\ntrigger_zz (line 5)"}},
     };
     for (const Case& c : cases) {
         const Read r = read(defs + c.triggers);
@@ -188,7 +246,7 @@ TEST(DefinitionsReader, TriggerBlocks)
     }
 }
 
-TEST(DefinitionsReader, TriggerBeforeItsAncillaryIsDroppedAndReported)
+TEST(DefinitionsReader, TriggersBeforeTheirAncillaryAreKeptAndToldOnce)
 {
     const Read r = read(
         "Trigger trigger_a\r\nWhenToTest E\r\nAcquireAncillary a chance 1\r\n"
@@ -196,13 +254,64 @@ TEST(DefinitionsReader, TriggerBeforeItsAncillaryIsDroppedAndReported)
         "Trigger trigger_b\r\nAcquireAncillary b chance 1\r\n");
     ASSERT_EQ(r.records.count(), 1);
     EXPECT_TRUE(r.records[0].trigger.name.empty());
-    EXPECT_EQ(r.messages, (std::vector<std::string>{"could not find", "could not find"}));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{
+                              "could not find the ancillaries of these triggers, which are kept in the file as they "
+                              "stand:\ntrigger_a (line 1)\ntrigger_b (line 5)"}));
     ASSERT_EQ(r.report.triggers.size(), 2u);
-    EXPECT_EQ(r.report.droppedTriggerCount(), 2u);
+    EXPECT_EQ(r.report.unmatchedTriggerCount(), 2u);
     EXPECT_EQ(r.report.triggers[0].name, "trigger_a");
     EXPECT_EQ(r.report.triggers[0].line, 1u);
     EXPECT_EQ(r.report.triggers[1].name, "trigger_b");
     EXPECT_EQ(r.report.triggers[1].line, 5u);
+}
+
+// The spans a read keeps: each record's block, its attached trigger's block
+// and the line of each field, as bytes of the file.
+TEST(DefinitionsReader, KeepsWhereEachBlockAndFieldLineStands)
+{
+    const std::string file =
+        ";head\n"
+        "Ancillary a\n"
+        "    Image a.tga\n"
+        "    Type x\n"
+        "    Effect Influence  1 ;c\n"
+        "    Effect Command  2\n"
+        "\n"
+        "Trigger trigger_a\n"
+        "    WhenToTest E\n"
+        "    Condition C0\n"
+        "          and C1\n"
+        "    AcquireAncillary a chance 5\n"
+        "Trigger trigger_a2\n"
+        "    AcquireAncillary a chance 6";
+    const Read r = read(file);
+    ASSERT_EQ(r.report.layouts.size(), 1u);
+    const DefinitionLayout& d = r.report.layouts[0];
+    const auto text = [&](std::size_t begin, std::size_t end) { return file.substr(begin, end - begin); };
+    EXPECT_EQ(text(d.block.begin, d.block.end),
+              "Ancillary a\n    Image a.tga\n    Type x\n    Effect Influence  1 ;c\n    Effect Command  2\n");
+    EXPECT_EQ(text(d.ancillaryLine.begin, d.ancillaryLine.end), "Ancillary a\n");
+    ASSERT_EQ(d.lines(DefinitionField::Image).size(), 1u);
+    EXPECT_EQ(d.lines(DefinitionField::Image)[0].line, 3u);
+    ASSERT_EQ(d.lines(DefinitionField::Effect).size(), 2u);
+    const LineSpan& effect = d.lines(DefinitionField::Effect)[0];
+    EXPECT_EQ(text(effect.begin, effect.end), "    Effect Influence  1 ;c\n");
+    EXPECT_EQ(d.trigger, 0);
+    EXPECT_EQ(d.moreTriggers, 1);
+    ASSERT_EQ(r.report.triggers.size(), 2u);
+    const auto& t = r.report.triggers[0];
+    EXPECT_TRUE(t.attached);
+    EXPECT_EQ(text(t.block.begin, t.block.end),
+              "Trigger trigger_a\n    WhenToTest E\n    Condition C0\n          and C1\n    AcquireAncillary a chance 5\n");
+    EXPECT_EQ(t.conditionLines.size(), 1u);
+    EXPECT_EQ(t.andLines.size(), 1u);
+    EXPECT_EQ(t.acquires, "a");
+    const auto& more = r.report.triggers[1];
+    EXPECT_TRUE(more.further);
+    EXPECT_FALSE(more.attached);
+    EXPECT_EQ(more.ancillaryIndex, 0);
+    EXPECT_EQ(text(more.block.begin, more.block.end), "Trigger trigger_a2\n    AcquireAncillary a chance 6");
+    EXPECT_EQ(r.records[0].trigger.chance, "5");
 }
 
 // A trigger goes to the first ancillary of its name read before it, in
@@ -218,7 +327,7 @@ TEST(DefinitionsReader, TriggersFindTheFirstAncillaryOfTheirName)
     const std::vector<Case> cases = {
         {"in file order", {"a", "b", "c"}, {"a", "b", "c"}, {0, 1, 2}},
         {"reversed", {"a", "b", "c"}, {"c", "b", "a"}, {2, 1, 0}},
-        {"a name used twice: the first wins", {"a", "a", "b"}, {"a", "a", "b"}, {0, 0, 2}},
+        {"a name used twice: the first record, and its first trigger", {"a", "a", "b"}, {"a", "a", "b"}, {0, -1, 2}},
         {"the record after the last one found has the name but is not its first", {"a", "b", "a"}, {"b", "a"}, {1, 0}},
         {"unknown names between known ones", {"a", "b"}, {"a", "x", "b", ""}, {0, -1, 1, -1}},
         {"case and length matter", {"Scribe", "scribe"}, {"scribe", "scrib", "Scribe"}, {1, -1, 0}},
@@ -291,6 +400,8 @@ TEST(DefinitionsReader, ConditionsBeyondTheFifteenthAreNotStored)
     EXPECT_EQ(t.condition(14), "C14");
     EXPECT_TRUE(t.condition(15).empty());
     EXPECT_EQ(r.report.droppedConditions, 10000u - 15u);
+    EXPECT_EQ(r.report.triggers[0].andLines.size(), 14u);
+    EXPECT_EQ(r.report.triggers[0].extraAnds.size(), 10000u - 15u);
     EXPECT_EQ(t.chance, "1");
 }
 
