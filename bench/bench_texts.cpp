@@ -104,8 +104,8 @@ void BM_RewriteToBytes(benchmark::State& state)
     const DescriptionFields fields{u"{anc_5000}", u"Name", u"{anc_5000_desc}", u"Text", u"{anc_5000_effects_desc}",
                                    u"Fx"};
     for (auto _ : state) {
-        std::string out = table.RewriteToBytes(fields);
-        benchmark::DoNotOptimize(out.data());
+        auto out = table.RewriteToBytes(fields);
+        benchmark::DoNotOptimize(out);
     }
 }
 
@@ -114,15 +114,35 @@ BENCHMARK(BM_LoadAndFind)->Arg(0)->Arg(kAncillaries / 2)->Arg(kAncillaries - 1)-
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteToBytes)->Unit(benchmark::kMillisecond);
 
+// Load and the three look-ups of one ancillary, as the descriptions dialog
+// does them when it opens.
+void loadAndFind(const std::string& name)
+{
+    DescriptionTable table;
+    if (!table.Load(fileOf(kAncillaries))) std::exit(1);
+    auto a = table.FindEntry(EntrySlot::Name, name, EntryKind::NameEntry);
+    auto b = table.FindEntry(EntrySlot::Description, name + "_desc", EntryKind::TextEntry);
+    auto c = table.FindEntry(EntrySlot::Effects, name + "_effects_desc", EntryKind::TextEntry);
+    benchmark::DoNotOptimize(a.found && b.found && c.found);
+}
+
+void readBytes()
+{
+    auto bytes = platform::readFile(fileOf(kAncillaries));
+    benchmark::DoNotOptimize(bytes->data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int status = orvale::bench::runBenchmarks(argc, argv, [](const orvale::bench::RatioReporter& r) {
-        const std::string last = "BM_LoadAndFind/" + std::to_string(kAncillaries - 1);
-        const std::string middle = "BM_LoadAndFind/" + std::to_string(kAncillaries / 2);
-        r.printRatio("load + find last of 10k / read bytes", last, "BM_ReadFileBytes", 3);
-        r.printRatio("load + find middle of 10k / read bytes", middle, "BM_ReadFileBytes", 3);
+    const int status = orvale::bench::runBenchmarks(argc, argv, [] {
+        using orvale::bench::pairedRatio;
+        using orvale::bench::printRatio;
+        const std::string last = "anc_" + std::to_string(kAncillaries - 1);
+        const std::string middle = "anc_" + std::to_string(kAncillaries / 2);
+        printRatio("load + find last of 10k / read bytes", pairedRatio([&] { loadAndFind(last); }, readBytes), 3);
+        printRatio("load + find middle of 10k / read bytes", pairedRatio([&] { loadAndFind(middle); }, readBytes), 3);
     });
     std::error_code ec;
     std::filesystem::remove(fileOf(kAncillaries), ec);
