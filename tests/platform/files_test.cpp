@@ -309,18 +309,13 @@ TEST_F(Files, TheBackupHoldsTheReplacedBytes)
     EXPECT_FALSE(tmp.exists("data/fresh.txt.bak"));
 }
 
-// The .bak is a copy of the old file, written and flushed like the new one.
-// The new file is a file of its own, so nothing else that names the old
-// file changes with the save, and after it every name is the only one of
-// its file again.
+// The .bak is a copy of the old file, written and flushed like the new one,
+// and a file of its own: after the save every name is the only one of its
+// file. (A file with other names keeps them: see links_test.cpp.)
 TEST_F(Files, TheBackupIsACopyAndTheNewFileAFileOfItsOwn)
 {
     tmp.write("data/export_descr_ancillaries.txt", kAwkwardBytes);
     tmp.write("data/export_descr_ancillaries.txt.bak", "older backup");
-    // Another name of the old file, as a mod manager's store may keep one.
-    std::error_code ec;
-    fs::create_hard_link(tmp.file("data/export_descr_ancillaries.txt"), tmp.file("elsewhere.txt"), ec);
-    const bool otherName = !ec;
     setFaultPlan({});
     ASSERT_EQ(replaceFile(target(), "version 2", ReplaceOptions{true}), WriteStatus::Ok);
     EXPECT_EQ(writesSinceFaultPlan(), 2) << "the new file, then the copy";
@@ -329,10 +324,6 @@ TEST_F(Files, TheBackupIsACopyAndTheNewFileAFileOfItsOwn)
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 2");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), kAwkwardBytes);
     EXPECT_FALSE(fs::equivalent(file, backup));
-    if (otherName) {
-        EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes) << "the new bytes did not go through the old file";
-        EXPECT_FALSE(fs::equivalent(backup, tmp.file("elsewhere.txt")));
-    }
     // The C runtime of Windows counts one name for every file.
     if (!kWindows) {
         EXPECT_EQ(fs::hard_link_count(file), 1u);
@@ -342,27 +333,8 @@ TEST_F(Files, TheBackupIsACopyAndTheNewFileAFileOfItsOwn)
     ASSERT_EQ(replaceFile(target(), "version 3", ReplaceOptions{true}), WriteStatus::Ok);
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 3");
     EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), "version 2");
-    if (otherName) {
-        EXPECT_EQ(tmp.read("elsewhere.txt"), kAwkwardBytes);
-    }
     EXPECT_EQ(sortedListing(tmp.path() + "data"),
               (std::vector<std::string>{"export_descr_ancillaries.txt", "export_descr_ancillaries.txt.bak"}));
-}
-
-// A file reached through a symbolic link is backed up as a copy of the file
-// it names: the .bak is a file of its own, the named file keeps its bytes.
-TEST_F(Files, TheBackupOfASymbolicLinkIsACopyOfTheFileItNames)
-{
-    tmp.write("store/real.txt", kAwkwardBytes);
-    fs::create_directories(tmp.file("data"));
-    std::error_code ec;
-    fs::create_symlink(tmp.file("store/real.txt"), tmp.file("data/export_descr_ancillaries.txt"), ec);
-    if (ec) GTEST_SKIP() << "no symbolic links here";
-    ASSERT_EQ(replaceFile(target(), "version 2", ReplaceOptions{true}), WriteStatus::Ok);
-    EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt"), "version 2");
-    EXPECT_EQ(tmp.read("data/export_descr_ancillaries.txt.bak"), kAwkwardBytes);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tmp.file("data/export_descr_ancillaries.txt.bak"))));
-    EXPECT_EQ(tmp.read("store/real.txt"), kAwkwardBytes);
 }
 
 // A backup that cannot be made stops the save before anything changes: the
