@@ -10,6 +10,10 @@
 // every failure every file and folder of the game folder is byte for byte as
 // it was (no new file either), the user was told as the operation promises,
 // and what the user did is still there, so that a second try writes it.
+//
+// Each file is also written as a symbolic link to a file elsewhere and as a
+// file with a second name elsewhere: a save writes through both, so that
+// the other name sees the new bytes, and a failure leaves it as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -39,6 +45,9 @@ using platform::FaultPlan;
 struct WriteJob {
     const char* what;
     bool keepsBackup;
+    // The file written, relative to the bench's folder; empty when the job
+    // makes it.
+    std::string_view written;
     // Brings the bench to the moment just before the write.
     std::function<void(Bench&)> prepare;
     // The user's action that writes.
@@ -201,12 +210,12 @@ void checkSettingsWritten(Bench& b)
 }
 
 const WriteJob kJobs[] = {
-    {"Save writes the definitions file and its backup", true, prepareSave,
+    {"Save writes the definitions file and its backup", true, kDefinitionsPath, prepareSave,
      [](Bench& b) { b.session->SaveAll(); },
      [](const Bench&) { return std::vector<std::string>{std::string(kSaveFailedMessage)}; }, checkSaveKept,
      [](Bench& b) { EXPECT_TRUE(b.session->SaveAll()); }, checkSaveWritten},
 
-    {"Save of the descriptions dialog rewrites the display text file", false, prepareRewrite,
+    {"Save of the descriptions dialog rewrites the display text file", true, kDescriptionsPath, prepareRewrite,
      [](Bench& b) { b.descriptions->Save(b.window); },
      [](const Bench& b) {
          return std::vector<std::string>{"Failed to save, could not open file " + b.path(kDescriptionsPath)};
@@ -217,39 +226,39 @@ const WriteJob kJobs[] = {
      },
      [](Bench& b) { EXPECT_TRUE(b.descriptions->Save(b.window)); }, checkRewriteWritten},
 
-    {"Create appends to the enumeration file", false, [](Bench& b) { prepareCreate(b, true, false); }, runCreate,
+    {"Create appends to the enumeration file", false, kEnumsPath, [](Bench& b) { prepareCreate(b, true, false); },
+     runCreate,
      [](const Bench& b) { return failedToOpen(b, kEnumsPath); }, checkCreateKept,
      [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kEnumsPath), enumsAfter(kGameEnums)); }},
 
-    {"Create makes a missing enumeration file", false, [](Bench& b) { prepareCreate(b, true, false, kEnumsPath); },
+    {"Create makes a missing enumeration file", false, {}, [](Bench& b) { prepareCreate(b, true, false, kEnumsPath); },
      runCreate, [](const Bench& b) { return failedToOpen(b, kEnumsPath); }, checkCreateKept,
      [](Bench& b) { EXPECT_TRUE(AppendEnumEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kEnumsPath), enumsAfter("")); }},
 
-    {"Create appends to the display text file", false, [](Bench& b) { prepareCreate(b, false, true); }, runCreate,
+    {"Create appends to the display text file", false, kDescriptionsPath,
+     [](Bench& b) { prepareCreate(b, false, true); }, runCreate,
      [](const Bench& b) { return failedToOpen(b, kDescriptionsPath); }, checkCreateKept,
      [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kDescriptionsPath), descriptionsAfter(kGameDescriptions, true)); }},
 
-    {"Create makes a missing display text file", false,
+    {"Create makes a missing display text file", false, {},
      [](Bench& b) { prepareCreate(b, false, true, kDescriptionsPath); }, runCreate,
      [](const Bench& b) { return failedToOpen(b, kDescriptionsPath); }, checkCreateKept,
      [](Bench& b) { EXPECT_TRUE(AppendDescriptionEntries(b.game, b.creator.record())); },
      [](Bench& b) { EXPECT_EQ(b.folder.read(kDescriptionsPath), descriptionsAfter("", true)); }},
 
-    {"Change writes the settings file", false, [](Bench& b) { prepareSettings(b, true); },
+    {"Change writes the settings file", false, "Tamsel.ini", [](Bench& b) { prepareSettings(b, true); },
      [](Bench& b) { b.session->ChangeGameFolder(); },
      [](const Bench&) { return std::vector<std::string>{}; }, checkSettingsKept,
      [](Bench& b) { EXPECT_TRUE(b.session->gameFolder().remember()); }, checkSettingsWritten},
 
-    {"Change makes a missing settings file", false, [](Bench& b) { prepareSettings(b, false); },
+    {"Change makes a missing settings file", false, {}, [](Bench& b) { prepareSettings(b, false); },
      [](Bench& b) { b.session->ChangeGameFolder(); },
      [](const Bench&) { return std::vector<std::string>{}; }, checkSettingsKept,
      [](Bench& b) { EXPECT_TRUE(b.session->gameFolder().remember()); }, checkSettingsWritten},
 };
-
-void PrintTo(const WriteJob& job, std::ostream* out) { *out << job.what; }
 
 std::string describeStep(const FaultPlan& plan, int writes)
 {
@@ -260,43 +269,181 @@ std::string describeStep(const FaultPlan& plan, int writes)
     return "the new file cannot be created";
 }
 
-// Runs `job` once without a fault and tells how many low-level writes it made.
-int cleanWrites(const WriteJob& job)
+// ---- How the written file is named -----------------------------------------
+
+enum class Naming { Plain, SymbolicLink, HardLink };
+
+struct Variant {
+    std::string what;
+    WriteJob job;
+    Naming naming;
+};
+
+void PrintTo(const Variant& v, std::ostream* out) { *out << v.what; }
+
+std::vector<Variant> allVariants()
 {
+    std::vector<Variant> variants;
+    for (const WriteJob& job : kJobs) {
+        variants.push_back({job.what, job, Naming::Plain});
+        if (job.written.empty()) continue;
+        variants.push_back({std::string(job.what) + ", through a symbolic link", job, Naming::SymbolicLink});
+        variants.push_back({std::string(job.what) + ", a file of two names", job, Naming::HardLink});
+    }
+    return variants;
+}
+
+// The written file as the bench has it, and where its other name lives:
+// outside the bench's folder, so that the snapshot of the game folder is
+// what it is without links.
+class Names {
+public:
+    Names(const Variant& v, Bench& b) : v_(v), b_(b) {}
+
+    // Makes the written file a link to a file elsewhere, or gives it a
+    // second name elsewhere; false where the system cannot.
+    bool apply()
+    {
+        if (v_.naming == Naming::Plain) return true;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directories(fs::path(other()).parent_path(), ec);
+        if (v_.naming == Naming::SymbolicLink) {
+            fs::rename(game(), other(), ec);
+            if (!ec) fs::create_symlink(other(), game(), ec);
+        } else {
+            fs::create_hard_link(game(), other(), ec);
+        }
+        return !ec;
+    }
+
+    // Before a write: what the file holds.
+    void remember() { before_ = readBytes(game()); }
+
+    // After a failure: the other name reads what the file did, and is still
+    // its other name.
+    void checkAsItWas() const
+    {
+        if (v_.naming == Naming::Plain) return;
+        EXPECT_EQ(readBytes(other()), before_) << "the other name of the file as it was";
+        checkStillNamed();
+    }
+
+    // After a write: the other name sees it.
+    void checkWritten() const
+    {
+        if (v_.naming == Naming::Plain) return;
+        EXPECT_EQ(readBytes(other()), readBytes(game())) << "the other name sees the new bytes";
+        EXPECT_NE(readBytes(other()), before_);
+        checkStillNamed();
+    }
+
+    // The snapshot of the game folder after a failure against the one
+    // before: equal, but for a file of two names kept with a .bak, whose
+    // .bak takes the copy before the file is written over, so that it may
+    // hold the file's bytes (as the file does) from then on.
+    void checkSnapshot(Snapshot after, Snapshot before) const
+    {
+        if (v_.naming == Naming::HardLink && v_.job.keepsBackup) {
+            const std::string backup = std::string(v_.job.written) + ".bak";
+            if (after.count(backup) && (!before.count(backup) || after[backup] != before[backup])) {
+                EXPECT_EQ(after[backup], before[std::string(v_.job.written)]) << "the .bak, if changed, is the file";
+            }
+            after.erase(backup);
+            before.erase(backup);
+        }
+        EXPECT_EQ(after, before) << "every file and folder byte for byte as it was, nothing added";
+    }
+
+private:
+    [[nodiscard]] std::string game() const { return b_.folder.file(v_.job.written); }
+    [[nodiscard]] std::string other() const { return elsewhere_.file("store/other"); }
+
+    void checkStillNamed() const
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (v_.naming == Naming::SymbolicLink) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(game(), ec))) << "the link stays a link";
+            EXPECT_TRUE(fs::equivalent(game(), other(), ec));
+        } else {
+            EXPECT_TRUE(fs::equivalent(game(), other(), ec)) << "one file of two names";
+        }
+    }
+
+    const Variant& v_;
+    Bench& b_;
+    TempFolder elsewhere_;
+    std::string before_;
+};
+
+// The messages of a failed write: each one's first line as the operation
+// has it; a second line, where there is one, the system's reason for the
+// failure.
+std::vector<std::string> firstLines(const std::vector<std::string>& messages)
+{
+    std::vector<std::string> lines;
+    for (const std::string& m : messages) {
+        const std::size_t end = m.find('\n');
+        lines.push_back(m.substr(0, end));
+        if (end != std::string::npos) {
+            const std::string reason = m.substr(end + 1);
+            EXPECT_FALSE(reason.empty()) << m;
+            EXPECT_EQ(reason.find('\n'), std::string::npos) << "one line of reason: " << m;
+        }
+    }
+    return lines;
+}
+
+// Runs the variant once without a fault and tells how many low-level writes it made.
+int cleanWrites(const Variant& v)
+{
+    const WriteJob& job = v.job;
     SCOPED_TRACE("without a fault");
     Bench clean;
     job.prepare(clean);
+    Names names(v, clean);
+    if (!names.apply()) return 0;
+    names.remember();
     const Snapshot before = clean.snapshot();
     platform::setFaultPlan(FaultPlan{});
     job.run(clean);
     const int writes = platform::writesSinceFaultPlan();
     platform::clearFaultPlan();
     EXPECT_TRUE(clean.window.messages.empty());
-    EXPECT_NE(clean.snapshot(), before);
-    job.checkWritten(clean);
+    // Through a link the new bytes are in the file elsewhere, and a .bak
+    // is a change of the game folder only where one is kept.
+    if (v.naming != Naming::SymbolicLink || job.keepsBackup) {
+        EXPECT_NE(clean.snapshot(), before);
+    }
+    v.job.checkWritten(clean);
+    names.checkWritten();
     return writes;
 }
 
-class WriteFaults : public ::testing::TestWithParam<WriteJob> {
+class WriteFaults : public ::testing::TestWithParam<Variant> {
 protected:
     void TearDown() override { platform::clearFaultPlan(); }
 };
 
 TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
 {
-    const WriteJob& job = GetParam();
+    const Variant& v = GetParam();
+    const WriteJob& job = v.job;
 
-    const int writes = cleanWrites(job);
+    const int writes = cleanWrites(v);
+    if (writes == 0 && v.naming != Naming::Plain) GTEST_SKIP() << "no such links here";
     ASSERT_GE(writes, 1);
 
     std::vector<std::pair<FaultPlan, int>> plans;
-    for (int k = 1; k <= writes; ++k) plans.emplace_back(FaultPlan{k, false, false, false, false}, writes);
-    plans.emplace_back(FaultPlan{0, true, false, false, false}, writes);
-    plans.emplace_back(FaultPlan{0, false, false, true, false}, writes);
-    plans.emplace_back(FaultPlan{0, false, true, false, false}, writes);
-    plans.emplace_back(FaultPlan{0, false, false, false, true}, writes);
-    // The .bak is a copy, with writes of its own that may fail as well.
-    if (job.keepsBackup) {
+    for (int k = 1; k <= writes; ++k) plans.emplace_back(FaultPlan{.failWrite = k}, writes);
+    plans.emplace_back(FaultPlan{.failClose = true}, writes);
+    plans.emplace_back(FaultPlan{.failReplace = true}, writes);
+    plans.emplace_back(FaultPlan{.failBackup = true}, writes);
+    plans.emplace_back(FaultPlan{.failOpen = true}, writes);
+    // The .bak is a copy, with writes of its own that may fail as well; so
+    // is the copy a file of two names is put back from.
+    if (job.keepsBackup || v.naming == Naming::HardLink) {
         EXPECT_GE(writes, 2) << "the new file and the copy are written";
     }
 
@@ -304,6 +451,9 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
         SCOPED_TRACE(describeStep(plan, planWrites));
         Bench b;
         job.prepare(b);
+        Names names(v, b);
+        ASSERT_TRUE(names.apply());
+        names.remember();
         const Snapshot before = b.snapshot();
         platform::setFaultPlan(plan);
         job.run(b);
@@ -312,20 +462,23 @@ TEST_P(WriteFaults, EveryFailingStepLeavesEveryFileAsItWasAndKeepsTheEdits)
             // No backup is kept of this file, so there is no step to fail.
             EXPECT_TRUE(b.window.messages.empty());
             job.checkWritten(b);
+            names.checkWritten();
             continue;
         }
-        EXPECT_EQ(b.snapshot(), before) << "every file and folder byte for byte as it was, nothing added";
-        EXPECT_EQ(b.window.messages, job.failureMessages(b));
+        names.checkSnapshot(b.snapshot(), before);
+        names.checkAsItWas();
+        EXPECT_EQ(firstLines(b.window.messages), job.failureMessages(b));
         job.checkKept(b);
 
         b.window.forget();
         job.retry(b);
         EXPECT_TRUE(b.window.messages.empty());
         job.checkWritten(b);
+        names.checkWritten();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, WriteFaults, ::testing::ValuesIn(kJobs), CaseName{});
+INSTANTIATE_TEST_SUITE_P(EveryFile, WriteFaults, ::testing::ValuesIn(allVariants()), CaseName{});
 
 // With both options ticked, a fault in one append leaves the other file
 // appended and the ancillary created; each message names its own file.
@@ -361,7 +514,7 @@ TEST(CreateWithBothAppends, AFaultInOneFileLeavesTheOtherAppended)
         std::vector<std::string> expected;
         if (k.enumsFail) expected.push_back("Failed to open file " + b.path(kEnumsPath));
         if (k.descriptionsFail) expected.push_back("Failed to open file " + b.path(kDescriptionsPath));
-        EXPECT_EQ(b.window.messages, expected);
+        EXPECT_EQ(firstLines(b.window.messages), expected);
         EXPECT_EQ(b.folder.read(kEnumsPath), k.enumsFail ? std::string(kGameEnums) : enumsAfter(kGameEnums));
         EXPECT_EQ(b.folder.read(kDescriptionsPath), k.descriptionsFail ? utf16le(kGameDescriptions, true)
                                                                         : descriptionsAfter(kGameDescriptions, true));
@@ -380,7 +533,7 @@ TEST(SaveAfterAFailedSave, WritesTheEditsOfBeforeAndAfter)
     platform::setFaultPlan(FaultPlan{1, false, false, false, false});
     EXPECT_FALSE(b.session->SaveAll());
     platform::clearFaultPlan();
-    EXPECT_EQ(b.window.messages, std::vector<std::string>{std::string(kSaveFailedMessage)});
+    EXPECT_EQ(firstLines(b.window.messages), std::vector<std::string>{std::string(kSaveFailedMessage)});
     EXPECT_EQ(b.folder.read(kDefinitionsPath), kGameDefinitions);
     b.pick("beta");
     b.session->panel().unique = true;
