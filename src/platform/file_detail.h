@@ -13,6 +13,10 @@ namespace orvale::platform::detail {
 enum class FileKind { Missing, Folder, Other, Regular };
 [[nodiscard]] FileKind kindOf(const std::string& resolved);
 
+// Sets what lastWriteFailureReason tells, for a write refused before the
+// replacement is reached.
+void setWriteFailureReason(std::string reason);
+
 // readDataFile on a resolved path.
 [[nodiscard]] FileRead readResolved(const std::string& resolved, std::size_t limit);
 

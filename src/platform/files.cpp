@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +22,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace orvale::platform {
@@ -248,11 +248,25 @@ unsigned long long bytesReadCount() { return gBytesRead; }
 WriteStatus appendToFile(std::string_view path, std::string_view bytes)
 {
     const auto resolved = resolvePath(path);
-    if (!resolved) return WriteStatus::OpenFailed;
+    if (!resolved) {
+        detail::setWriteFailureReason(std::strerror(ENAMETOOLONG));
+        return WriteStatus::OpenFailed;
+    }
     std::string content;
-    if (kindOf(*resolved) != FileKind::Missing) {
+    if (const FileKind kind = kindOf(*resolved); kind != FileKind::Missing) {
+        if (kind == FileKind::Folder) {
+            detail::setWriteFailureReason(std::strerror(EISDIR));
+            return WriteStatus::OpenFailed;
+        }
         FileRead old = detail::readResolved(*resolved, kMaxDataFileSize);
-        if (old.status != ReadStatus::Ok) return WriteStatus::OpenFailed;
+        if (old.status != ReadStatus::Ok) {
+            const char* why = old.status == ReadStatus::TooLarge   ? std::strerror(EFBIG)
+                              : old.status == ReadStatus::Changing ? "the file kept changing while it was read"
+                              : old.status == ReadStatus::NotRegular ? "not a regular file"
+                                                                     : std::strerror(EACCES);
+            detail::setWriteFailureReason(why);
+            return WriteStatus::OpenFailed;
+        }
         content = std::move(old.bytes);
     }
     content.append(bytes);

@@ -62,6 +62,7 @@ void resetBytesReadCount();
 // replaceFile and with its guarantee: on failure the file is exactly as it
 // was. OpenFailed, with nothing written, when the file is there but cannot
 // be read whole as it stands (not a regular file, too large, changing).
+// lastWriteFailureReason tells why it failed, as for replaceFile.
 WriteStatus appendToFile(std::string_view path, std::string_view bytes);
 
 [[nodiscard]] bool fileExists(std::string_view path);

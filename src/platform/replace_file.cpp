@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_detail.h"
 #include "platform/native_path.h"
@@ -263,7 +264,9 @@ WriteStatus writeNewFile(const std::string& temp, std::string_view bytes, const 
     // runtime's buffer first.
     bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
     if (!ok) noteIfSilent(ENOMEM);
-    ok = ok && takeOwnerAndPermissions(f, like) && writeAll(f, bytes) && flushToDisk(f);
+    // The owner and permissions after the writes: a write by a process
+    // without the right to keep them clears the set-id bits.
+    ok = ok && writeAll(f, bytes) && takeOwnerAndPermissions(f, like) && flushToDisk(f);
     if (!closeChecked(f)) ok = false;
     if (!ok) {
         removeQuietly(temp);
@@ -344,6 +347,32 @@ std::FILE* openInPlace(const std::string& target, bool counted)
     return f;
 }
 
+// The mode bits of the open file `f` (nothing on Windows, which has none to keep).
+std::optional<unsigned> modeOf(std::FILE* f)
+{
+#ifdef _WIN32
+    (void)f;
+    return std::nullopt;
+#else
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
+#endif
+}
+
+// Gives the open file `f` the mode bits `mode` again where they changed.
+bool keepModeOf(std::FILE* f, std::optional<unsigned> mode)
+{
+    if (!mode || modeOf(f) == mode) return true;
+#ifndef _WIN32
+    if (::fchmod(fileno(f), static_cast<mode_t>(*mode)) != 0) {
+        gFailureReason = std::strerror(errno);
+        return false;
+    }
+#endif
+    return true;
+}
+
 // Cuts the open file `f` to `size` bytes.
 bool cutTo(std::FILE* f, std::size_t size)
 {
@@ -366,6 +395,7 @@ WriteStatus writeInPlace(const std::string& target, std::string_view bytes, bool
 {
     std::FILE* f = openInPlace(target, counted);
     if (!f) return WriteStatus::OpenFailed;
+    const std::optional<unsigned> mode = modeOf(f);
     bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
     if (!ok) noteIfSilent(ENOMEM);
     if (ok && counted) {
@@ -375,7 +405,9 @@ WriteStatus writeInPlace(const std::string& target, std::string_view bytes, bool
         ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         if (!ok) noteIfSilent(errno);
     }
-    ok = ok && cutTo(f, bytes.size()) && flushToDisk(f);
+    // A write by a process without the right to keep them clears the
+    // set-id bits: they are given back.
+    ok = ok && cutTo(f, bytes.size()) && keepModeOf(f, mode) && flushToDisk(f);
     if (!(counted ? closeChecked(f) : std::fclose(f) == 0)) {
         noteIfSilent(EIO);
         ok = false;
@@ -495,6 +527,8 @@ WriteStatus replaceFile(std::string_view path, std::string_view bytes, ReplaceOp
 }
 
 const std::string& lastWriteFailureReason() { return gFailureReason; }
+
+void detail::setWriteFailureReason(std::string reason) { gFailureReason = std::move(reason); }
 
 std::string writeFailureMessage(std::string_view firstLine)
 {

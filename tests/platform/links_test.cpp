@@ -499,6 +499,11 @@ TEST_F(Links, EveryFailureToldWithItsReason)
         clearFaultPlan();
         EXPECT_EQ(lastWriteFailureReason(), k.reason);
         EXPECT_EQ(writeFailureMessage("Failed to open file x"), "Failed to open file x\n" + k.reason);
+        // An append goes the same way.
+        setFaultPlan(k.plan);
+        EXPECT_NE(appendToFile(folder.path() + k.path, kNew), WriteStatus::Ok);
+        clearFaultPlan();
+        EXPECT_EQ(lastWriteFailureReason(), k.reason);
     }
 }
 
