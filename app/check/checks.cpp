@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,6 +25,120 @@ namespace orvale::check {
 
 namespace {
 
+// Every check: its stable name, its severity and what --help says of it.
+struct CheckInfo {
+    std::string_view name;
+    Severity severity;
+    std::string_view help;
+};
+
+constexpr CheckInfo kChecks[] = {
+    // ---- Errors: the game misreads the file or crashes.
+    {"git-lfs-pointer", Severity::Error,
+     "the file is a Git LFS pointer (\"version https://git-lfs...\"), not the file\n"
+     "itself; git lfs pull fetches the real file"},
+    {"keyword-tab", Severity::Error,
+     "a definition keyword followed by a tab (Description<TAB>x): the game does\n"
+     "not read the line as that field; a space must follow the keyword"},
+    {"unique-not-alone", Severity::Error,
+     "\"Unique\" with more on its line, a trailing blank included: the game does\n"
+     "not read it as \"Unique\""},
+    {"ancillary-no-name", Severity::Error, "an \"Ancillary\" line without a name"},
+    {"ancillary-defined-twice", Severity::Error,
+     "two ancillaries of one name: the editor shows only the first"},
+    {"excluded-over-limit", Severity::Error,
+     "more than three names in one \"ExcludedAncillaries\" line (the game's limit)"},
+    {"effect-value-not-number", Severity::Error,
+     "an \"Effect\" line whose value is not a whole number (Effect Fertility abc),\n"
+     "or that has no value"},
+    {"trigger-ancillary-undefined", Severity::Error,
+     "a trigger whose \"AcquireAncillary\" line names an ancillary defined nowhere\n"
+     "in the file (a line that names none: the trigger's name, \"trigger_\"\n"
+     "followed by the ancillary's, stands for it)"},
+    {"chance-not-number", Severity::Error,
+     "an \"AcquireAncillary\" line whose chance is not a whole number"},
+    {"trigger-no-acquire", Severity::Error,
+     "a trigger block without an \"AcquireAncillary\" line: it runs on into the\n"
+     "next trigger, whose lines it takes as its own, or to the end of the file"},
+    {"display-texts-unreadable", Severity::Error,
+     "the display-text file is missing or cannot be read: the game crashes when\n"
+     "it shows any ancillary"},
+    {"display-key-none", Severity::Error,
+     "an ancillary without a \"Description\" or \"EffectsDescription\" line, whose\n"
+     "text therefore cannot be found"},
+    {"display-text-missing", Severity::Error,
+     "an ancillary whose display name {NAME}, description or effects description\n"
+     "is missing from the display-text file: the game crashes when it shows it"},
+
+    // ---- Warnings: likely a mistake.
+    {"unknown-keyword", Severity::Warning,
+     "a line whose keyword the RTW grammar does not know (Type, Transferable,\n"
+     "Hidden, ShowStats, Religious_Belief: the expansion's and the sibling game's\n"
+     "keywords among them); it is kept as it stands and none of its text is a\n"
+     "field. The first five lines of each keyword are listed, then one finding\n"
+     "counts the rest (--all lists every one)"},
+    {"byte-order-mark", Severity::Warning,
+     "the file begins with a UTF-8 byte-order mark; the editor passes over it and\n"
+     "keeps it"},
+    {"orphan-line", Severity::Warning, "a definition line before the first \"Ancillary\" line, ignored"},
+    {"line-unread", Severity::Warning,
+     "a line of a known keyword out of which no value can be taken (\"Image\" with\n"
+     "nothing after it, a keyword not at the start of its line): kept as it\n"
+     "stands, it sets no field"},
+    {"line-cut", Severity::Warning, "a text longer than its field, cut when read"},
+    {"conditions-over-limit", Severity::Warning,
+     "a trigger with more than the 15 conditions the editor holds"},
+    {"excluded-unknown", Severity::Warning, "an excluded name that is not an ancillary of the file"},
+    {"unique-not-self-excluded", Severity::Warning,
+     "a unique ancillary that does not exclude itself in \"ExcludedAncillaries\".\n"
+     "A warning, not an error: the game reads the definition as written and\n"
+     "neither misreads nor crashes; the self-exclusion is the safeguard the\n"
+     "game's own files give every unique ancillary, and a definition without it\n"
+     "is most often an oversight, but one a mod may mean"},
+    {"effect-twice", Severity::Warning, "the same effect twice in one ancillary"},
+    {"trigger-name-mismatch", Severity::Warning,
+     "a trigger named \"trigger_X\", X being a defined ancillary other than the one\n"
+     "it acquires: harmless to the game, confusing to people (names that follow\n"
+     "no such pattern are fine)"},
+    {"condition-unknown", Severity::Warning,
+     "a condition whose name is not in docudemon_conditions.txt (a warning: the\n"
+     "expansion and the sibling game add names)"},
+    {"condition-no-parameter", Severity::Warning,
+     "a condition without parameters whose entry in docudemon_conditions.txt\n"
+     "takes some (\"and TradingResource\" with nothing after it)"},
+    {"display-key-blank", Severity::Warning,
+     "a display-text key that ends in a blank, so the editor does not find it"},
+    {"enums-unreadable", Severity::Warning,
+     "the enumeration file is missing or cannot be read; no name is checked\n"
+     "against it"},
+    {"enum-missing", Severity::Warning,
+     "a name, description key or effects description key that is not a line of\n"
+     "the enumeration file"},
+    {"picture-none", Severity::Warning, "an ancillary without a picture (no \"Image\" line)"},
+    {"picture-folder-missing", Severity::Warning,
+     "the picture folder is missing; no picture is checked"},
+    {"picture-missing", Severity::Warning,
+     "a picture missing from the picture folder (each picture once, at its first\n"
+     "ancillary)"},
+    {"picture-bad", Severity::Warning,
+     "a picture that is not a 33x41 TGA picture of 24 or 32 bits that the editor\n"
+     "can show"},
+
+    // ---- Notes: worth knowing.
+    {"trigger-before-ancillary", Severity::Note,
+     "a trigger that comes before the definition of the ancillary it acquires:\n"
+     "the game reads it; the editor keeps it as it stands but cannot edit it"},
+    {"trigger-name-twice", Severity::Note,
+     "two triggers of one name: the game reads both"},
+};
+
+constexpr Severity severityOf(std::string_view check)
+{
+    for (const CheckInfo& c : kChecks)
+        if (c.name == check) return c.severity;
+    return Severity::Error;
+}
+
 // Views of texts that outlive the set.
 using TextViews = std::unordered_set<std::string_view>;
 
@@ -36,7 +150,7 @@ std::string shown(std::string_view gamePath)
     return text;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string plural(std::size_t n, std::string_view one, std::string_view many)
 {
@@ -51,6 +165,22 @@ std::string_view trimmed(std::string_view text) noexcept
     while (!text.empty() && (isSpaceOrTab(text.back()) || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
     return text;
+}
+
+// The first blank-separated word of `text`, and what follows it (trimmed).
+std::pair<std::string_view, std::string_view> firstWord(std::string_view text) noexcept
+{
+    text = trimmed(text);
+    std::size_t end = 0;
+    while (end < text.size() && !isBlank(text[end])) ++end;
+    return {text.substr(0, end), trimmed(text.substr(end))};
+}
+
+// An optional "-", then one or more digits.
+bool isWholeNumber(std::string_view text) noexcept
+{
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The names of an "ExcludedAncillaries" text: comma-separated, blanks around
@@ -68,112 +198,85 @@ std::vector<std::string_view> excludedNames(std::string_view text)
     return names;
 }
 
-// Physical line numbers of a file's bytes, counted as the definitions reader
-// counts them: CR LF, lone CR and lone LF each end one line.
-class LineCounter {
+// The keywords of a definition block, which a space must follow.
+constexpr std::array<std::string_view, 7> kDefinitionKeywords = {
+    grammar::kAncillary,   grammar::kImage,
+    grammar::kExcludedAncillaries, grammar::kExcludeCultures,
+    grammar::kDescription, grammar::kEffectsDescription,
+    grammar::kEffect};
+
+// The content of one line of the file as the reader took it: its
+// indentation, comment and line end removed. Views into `bytes`.
+std::string_view contentOf(std::string_view bytes, const LineSpan& span) noexcept
+{
+    if (span.begin >= span.end || span.end > bytes.size()) return {};
+    TextScanner scanner(bytes.substr(span.begin, span.end - span.begin));
+    std::string_view line;
+    if (!scanner.readLine(line)) return {};
+    while (!line.empty() && isSpaceOrTab(line.front())) line.remove_prefix(1);
+    return line;
+}
+
+// The trigger conditions the game knows, from its documentation
+// (docudemon_conditions.txt): entries of "Identifier:", "Parameters:" and
+// "Sample use:" lines among others. The name a trigger writes is the first
+// word of "Sample use:" (the second after "not"), or the identifier when
+// the sample is empty; an entry takes parameters unless its "Parameters:"
+// line is empty or says "None".
+class ConditionCatalogue {
 public:
-    explicit LineCounter(std::string_view bytes) noexcept : bytes_(bytes)
+    explicit ConditionCatalogue(std::string_view text)
     {
-        // Without a lone CR every line ends in LF, and LFs alone can be counted.
-        std::size_t lone = 0;
-        const std::size_t n = bytes.size();
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            lone += static_cast<std::size_t>(bytes[i] == '\r' && bytes[i + 1] != '\n');
-        loneCr_ = lone > 0 || (n > 0 && bytes[n - 1] == '\r');
+        std::string_view identifier, parameters, sample;
+        bool open = false;
+        auto flush = [&] {
+            if (!open) return;
+            auto [name, rest] = firstWord(sample);
+            if (name == "not") name = firstWord(rest).first;
+            if (name.empty()) name = firstWord(identifier).first;
+            if (name.empty()) return;
+            std::string first(firstWord(parameters).first);
+            std::transform(first.begin(), first.end(), first.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            const bool takes = !first.empty() && first != "none";
+            // A name with several entries needs parameters only when all of them do.
+            const auto [it, isNew] = takesParameters_.try_emplace(std::string(name), takes);
+            if (!isNew) it->second = it->second && takes;
+        };
+        auto field = [](std::string_view line, std::string_view label) -> std::optional<std::string_view> {
+            if (!line.starts_with(label)) return std::nullopt;
+            return trimmed(line.substr(label.size()));
+        };
+        while (!text.empty()) {
+            const std::size_t end = text.find_first_of("\r\n");
+            const std::string_view line = text.substr(0, end);
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+            if (auto v = field(line, "Identifier:")) {
+                flush();
+                open = true;
+                identifier = *v;
+                parameters = sample = {};
+            } else if (auto p = field(line, "Parameters:")) {
+                parameters = *p;
+            } else if (auto s = field(line, "Sample use:")) {
+                sample = *s;
+            }
+        }
+        flush();
     }
 
-    // The 1-based line holding byte `at`; `at` never goes backwards.
-    std::size_t lineAt(std::size_t at) noexcept
+    [[nodiscard]] std::size_t size() const noexcept { return takesParameters_.size(); }
+    // Nothing when the name is unknown; else whether it takes parameters.
+    [[nodiscard]] std::optional<bool> find(std::string_view name) const
     {
-        if (at <= pos_) return line_;
-        if (!loneCr_) {
-            line_ += static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                                                         bytes_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-            pos_ = at;
-            return line_;
-        }
-        while (pos_ < at) {
-            const char c = bytes_[pos_++];
-            if (c == '\n' || (c == '\r' && (pos_ >= bytes_.size() || bytes_[pos_] != '\n'))) ++line_;
-        }
-        return line_;
+        const auto it = takesParameters_.find(name);
+        if (it == takesParameters_.end()) return std::nullopt;
+        return it->second;
     }
 
 private:
-    std::string_view bytes_;
-    bool loneCr_ = false;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> takesParameters_;
 };
-
-// A content line that the reader, at the top level, takes as the start of a
-// trigger block. Within a block the same line is passed over, unless it
-// holds a keyword of the block.
-bool startsTriggerBlock(std::string_view line) noexcept
-{
-    return grammar::topLevelLine(line) == grammar::TopLevelLine::Trigger;
-}
-
-// Within a block: a line the block takes in rather than passes over.
-bool heldByBlock(std::string_view line) noexcept { return grammar::triggerLine(line) != grammar::TriggerLine::Other; }
-
-struct SwallowedTrigger {
-    std::size_t line = 0;
-    std::string name;
-};
-
-// The content of the physical line around byte `at`, its comment cut off.
-std::string_view contentAround(std::string_view bytes, std::size_t at) noexcept
-{
-    std::size_t begin = at;
-    while (begin > 0 && bytes[begin - 1] != '\r' && bytes[begin - 1] != '\n') --begin;
-    std::size_t end = at;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    std::string_view text = bytes.substr(begin, end - begin);
-    text = text.substr(0, text.find('\0'));
-    return text.substr(0, text.find(grammar::kCommentStart));
-}
-
-// "Trigger" lines that the reader passed over because they lay inside the
-// block of an earlier trigger that had no "AcquireAncillary" line yet. Each
-// is keyed by the line of the trigger block that took it in.
-std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> findSwallowedTriggers(std::string_view bytes,
-                                                                                   const ReadReport& report)
-{
-    std::unordered_map<std::size_t, std::vector<SwallowedTrigger>> swallowed;
-    if (report.triggers.empty()) return swallowed;
-
-    // Each line that would start a trigger block at the top level, once.
-    std::vector<std::size_t> candidates;  // a byte of each such line
-    std::size_t lineEnd = 0;
-    for (std::size_t at = bytes.find(grammar::kTrigger); at != std::string_view::npos;
-         at = bytes.find(grammar::kTrigger, at + 1)) {
-        if (at < lineEnd) continue;
-        const std::string_view text = contentAround(bytes, at);
-        lineEnd = static_cast<std::size_t>(text.data() - bytes.data()) + text.size();
-        if (at < lineEnd && startsTriggerBlock(text)) candidates.push_back(at);
-    }
-    // Every such line outside a block is a reported trigger, so when their
-    // numbers agree and the whole file was read, no block took one in.
-    if (!report.stoppedEarly && candidates.size() == report.triggers.size()) return swallowed;
-
-    std::vector<std::size_t> reported;
-    reported.reserve(report.triggers.size());
-    for (const auto& t : report.triggers) reported.push_back(t.line);  // in file order
-    LineCounter counter(bytes);
-    for (const std::size_t at : candidates) {
-        const std::size_t line = counter.lineAt(at);
-        if (report.stoppedEarly && line >= report.stopLine) break;
-        if (std::binary_search(reported.begin(), reported.end(), line)) continue;
-        if (heldByBlock(contentAround(bytes, at))) continue;  // read as a line of the block
-        // This one lay inside the block of the last reported trigger before it.
-        const auto owner = std::lower_bound(reported.begin(), reported.end(), line);
-        if (owner == reported.begin()) continue;
-        const auto name = secondWord(trimmed(contentAround(bytes, at)));
-        swallowed[*(owner - 1)].push_back({line, name ? std::string(*name) : std::string()});
-    }
-    return swallowed;
-}
 
 // The display-text file as 8-bit text: each code unit up to U+00FF by value;
 // every other code unit, and U+0000, becomes a NUL, which no key name holds.
@@ -211,40 +314,65 @@ TextViews displayTextKeys(std::string_view text)
 
 class Checker {
 public:
-    explicit Checker(std::string_view gameFolder) : folder_(gameFolder) {}
+    Checker(std::string_view gameFolder, const CheckOptions& options) : folder_(gameFolder), options_(options) {}
 
     CheckResult run()
     {
         const auto bytes = platform::readFile(folder_ + std::string(kDefinitionsFile));
         if (!bytes) return std::move(result_);
         result_.definitionsRead = true;
+        const std::string definitions = shown(kDefinitionsFile);
 
-        report_ = readDefinitions(*bytes, records_, firstByName_);
-        result_.ancillaries = records_.size();
-        result_.triggers = report_.triggers.size();
+        if (isGitLfsPointer(*bytes)) {
+            lfsPointer(definitions);
+        } else {
+            const bool mark = bytes->starts_with(kUtf8ByteOrderMark);
+            if (mark) add("byte-order-mark", 1, "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
+            bytes_ = *bytes;
+            report_ = readDefinitions(bytes_, records_, firstByName_);
+            result_.ancillaries = records_.size();
+            result_.triggers = report_.triggers.size();
 
-        checkFileForm();
-        checkStop();
-        checkTriggers(*bytes);
-        checkAncillaries();
-        checkCutLines();
-        checkDisplayTexts();
-        checkEnumerations();
-        checkPictures();
-
-        std::stable_sort(result_.findings.begin(), result_.findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        for (const auto& f : result_.findings) (f.severity == Severity::Error ? result_.errors : result_.warnings)++;
+            loadConditions();
+            checkUnknownLines();
+            checkTriggers();
+            checkAncillaries();
+            checkEffects();
+            checkCutLines();
+        }
+        if (!records_.empty()) {
+            checkDisplayTexts();
+            checkEnumerations();
+            checkPictures();
+        }
+        // Definitions file first, then each other file in line order.
+        std::stable_sort(result_.findings.begin(), result_.findings.end(), [&](const Finding& a, const Finding& b) {
+            const bool aDefs = a.file == definitions, bDefs = b.file == definitions;
+            if (aDefs != bDefs) return aDefs;
+            return a.file != b.file ? a.file < b.file : a.line < b.line;
+        });
+        for (const auto& f : result_.findings) {
+            switch (f.severity) {
+            case Severity::Error: ++result_.errors; break;
+            case Severity::Warning: ++result_.warnings; break;
+            case Severity::Note: ++result_.notes; break;
+            }
+        }
         return std::move(result_);
     }
 
 private:
-    void add(Severity severity, std::size_t line, std::string message)
+    void add(std::string_view check, std::size_t line, std::string message, std::string_view file = kDefinitionsFile)
     {
-        result_.findings.push_back({severity, shown(kDefinitionsFile), line, std::move(message)});
+        result_.findings.push_back({severityOf(check), std::string(check), shown(file), line, std::move(message)});
     }
-    void error(std::size_t line, std::string message) { add(Severity::Error, line, std::move(message)); }
-    void warning(std::size_t line, std::string message) { add(Severity::Warning, line, std::move(message)); }
+
+    void lfsPointer(std::string_view fileShown)
+    {
+        add("git-lfs-pointer", 1,
+            "the file is a Git LFS pointer, not the file itself: git lfs pull fetches the real file",
+            fileShown);
+    }
 
     std::size_t lineOf(int record) const
     {
@@ -252,70 +380,190 @@ private:
         return i < report_.ancillaryLines.size() ? report_.ancillaryLines[i] : 1;
     }
 
-    void checkFileForm()
+    // The lines the reader kept without taking them in. A "Trigger" line
+    // inside a trigger block is told with that block (trigger-no-acquire).
+    void checkUnknownLines()
     {
-        if (report_.gitLfsPointer)
-            error(1, "the file is a Git LFS pointer, not the file itself: run git lfs pull");
-        if (report_.byteOrderMark)
-            warning(1, "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
-    }
-
-    void checkStop()
-    {
-        if (!report_.stoppedEarly) return;
-        std::string message = "reading stops at this line, which is not part of the file's grammar: " +
-                              quoted(report_.stopText) + "; the rest of the file is invisible to the editor";
-        const std::string_view text = report_.stopText;
-        if (text.find('\t') != std::string_view::npos)
-            message += " (a keyword must be followed by a space, not a tab)";
-        else if (text.starts_with(grammar::kUnique))
-            message += " (" + quoted(grammar::kUnique) + " must stand alone on its line)";
-        error(report_.stopLine, std::move(message));
-    }
-
-    void checkTriggers(std::string_view bytes)
-    {
-        const auto swallowed = findSwallowedTriggers(bytes, report_);
-        std::unordered_map<std::string_view, std::size_t> firstLine;  // views into report_
-        for (const auto& t : report_.triggers) {
-            if (!t.name.empty()) {
-                const auto [first, isNew] = firstLine.try_emplace(t.name.view(), t.line);
-                if (!isNew)
-                    error(t.line, "trigger " + quoted(t.name) + " is defined twice (first at line " +
-                                      std::to_string(first->second) + "); this one replaces the first");
+        struct Seen {
+            std::size_t count = 0;
+            std::size_t firstHidden = 0;  // line of the first one not listed
+        };
+        std::unordered_map<std::string_view, Seen> byKeyword;
+        std::vector<std::string_view> hiddenOrder;
+        for (const KeptLine& k : report_.keptLines) {
+            const std::string_view text = trimmed(k.text);
+            const grammar::TopLevelLine kind = grammar::topLevelLine(text);
+            const bool inTrigger = k.trigger >= 0;
+            if (inTrigger && kind == grammar::TopLevelLine::Trigger) continue;
+            if (!inTrigger) {
+                if (const auto tab = tabAfterKeyword(text)) {
+                    add("keyword-tab", k.line, "a tab follows " + inQuotes(*tab) +
+                                                   ": the game does not read this line as that field; write a space "
+                                                   "after the keyword");
+                    continue;
+                }
+                if (k.keyword == grammar::kUnique) {
+                    add("unique-not-alone", k.line, inQuotes(grammar::kUnique) + " must stand alone on its line; the game "
+                                                    "does not read " + inQuotes(k.text) + " as " + inQuotes(grammar::kUnique));
+                    continue;
+                }
             }
-            if (!t.attached) error(t.line, unmatchedMessage(t));
+            if (inTrigger ? grammar::triggerLine(text) != grammar::TriggerLine::Other
+                          : kind != grammar::TopLevelLine::Unknown) {
+                add("line-unread", k.line, "no value can be taken out of this line (" + inQuotes(text) +
+                                               "); it is kept as it stands and sets no field");
+                continue;
+            }
+            Seen& seen = byKeyword[k.keyword];
+            if (++seen.count <= kUnknownLinesShown || options_.all) {
+                add("unknown-keyword", k.line,
+                    "the RTW grammar does not know " + inQuotes(k.keyword) + std::string(inTrigger ? " in a trigger" : "") +
+                        " (" + inQuotes(text) + "); the line is kept as it stands and none of it is a field");
+            } else if (seen.count == kUnknownLinesShown + 1) {
+                seen.firstHidden = k.line;
+                hiddenOrder.push_back(k.keyword);
+            }
+        }
+        for (const std::string_view keyword : hiddenOrder) {
+            const Seen& seen = byKeyword[keyword];
+            const std::size_t more = seen.count - kUnknownLinesShown;
+            add("unknown-keyword", seen.firstHidden,
+                plural(more, "more line", "more lines") + " of " + inQuotes(keyword) + " from here on, " +
+                    std::to_string(seen.count) + " in all, which the RTW grammar does not know either (--all lists every one)");
+        }
+    }
 
-            const auto taken = swallowed.find(t.line);
-            if (taken != swallowed.end()) {
-                const SwallowedTrigger& next = taken->second.front();
-                std::string message = "trigger " + quoted(t.name) +
-                                      " has no " + quoted(grammar::kAcquireAncillary) + " line before the next trigger: it runs on into " +
-                                      (next.name.empty() ? std::string("the trigger") : "trigger " + quoted(next.name)) +
-                                      " at line " + std::to_string(next.line);
+    // The definition keyword that a tab follows at the start of `text`.
+    static std::optional<std::string_view> tabAfterKeyword(std::string_view text)
+    {
+        for (const std::string_view keyword : kDefinitionKeywords)
+            if (text.starts_with(keyword) && text.size() > keyword.size() && text[keyword.size()] == '\t')
+                return keyword;
+        return std::nullopt;
+    }
+
+    void loadConditions()
+    {
+        std::string path = options_.conditionsFile;
+        std::optional<std::string> text;
+        if (!path.empty()) {
+            text = platform::readFile(path);
+            if (!text) {
+                result_.conditionsFileRead = false;
+                return;
+            }
+        } else {
+            for (const std::string& candidate :
+                 {folder_ + std::string(kConditionsFileName), folder_ + ".." + platform::nativeSeparator() + std::string(kConditionsFileName)}) {
+                if (platform::isDirectory(candidate)) continue;
+                if ((text = platform::readFile(candidate))) {
+                    path = candidate;
+                    break;
+                }
+            }
+            if (!text) return;
+        }
+        conditions_.emplace(*text);
+        result_.conditionsFile = path;
+    }
+
+    void checkTriggers()
+    {
+        // "Trigger" lines that a block without "AcquireAncillary" took in, by that block.
+        std::unordered_map<int, std::vector<const KeptLine*>> swallowed;
+        for (const KeptLine& k : report_.keptLines)
+            if (k.trigger >= 0 && grammar::topLevelLine(trimmed(k.text)) == grammar::TopLevelLine::Trigger)
+                swallowed[k.trigger].push_back(&k);
+
+        std::unordered_map<std::string_view, std::size_t> firstLineOfName;
+        for (std::size_t i = 0; i < report_.triggers.size(); ++i) {
+            const ReadReport::Trigger& t = report_.triggers[i];
+            const std::string_view name = t.name.view();
+            const std::string head = "trigger " + inQuotes(name);
+            const auto [first, isNew] = firstLineOfName.try_emplace(name, t.line);
+            if (!isNew)
+                add("trigger-name-twice", t.line, head + " is named like the trigger at line " +
+                                                      std::to_string(first->second) + "; the game reads both");
+            if (const auto taken = swallowed.find(static_cast<int>(i)); taken != swallowed.end()) {
+                const KeptLine& next = *taken->second.front();
+                std::string message = head + " has no " + inQuotes(grammar::kAcquireAncillary) +
+                                      " line before the next trigger: it runs on into trigger " +
+                                      inQuotes(secondWord(next.text).value_or(std::string_view())) + " at line " +
+                                      std::to_string(next.line);
                 if (taken->second.size() > 1)
                     message += " and " + plural(taken->second.size() - 1, "more trigger", "more triggers");
                 message += ", whose lines it takes as its own";
                 if (!t.complete) message += ", and on to the end of the file";
-                error(t.line, std::move(message));
+                add("trigger-no-acquire", t.line, std::move(message));
             } else if (!t.complete) {
-                error(t.line, "trigger " + quoted(t.name) +
-                                  " has no " + quoted(grammar::kAcquireAncillary) + " line: its block runs to the end of the file");
+                add("trigger-no-acquire", t.line,
+                    head + " has no " + inQuotes(grammar::kAcquireAncillary) + " line: its block runs to the end of the file");
             }
+
+            // What it acquires: the ancillary its "AcquireAncillary" line
+            // names, else the one its name is made of.
+            const auto namedAfter = prefixWord(name, grammar::kTriggerNamePrefix);
+            std::string_view acquired = t.acquires.view();
+            if (acquired.empty() && namedAfter) acquired = *namedAfter;
+            const std::size_t acquireLine = t.acquireLine.empty() ? t.line : t.acquireLine.front().line;
+            if (acquired.empty()) {
+                add("trigger-ancillary-undefined", acquireLine,
+                    head + " names no ancillary: it has no " + inQuotes(grammar::kAcquireAncillary) +
+                        " line naming one, and its name is not " + inQuotes(grammar::kTriggerNamePrefix) +
+                        " followed by an ancillary's name");
+            } else if (const int index = firstByName_.find(acquired); index < 0) {
+                add("trigger-ancillary-undefined", acquireLine,
+                    head + " acquires " + inQuotes(acquired) + ", which is defined nowhere in the file");
+            } else {
+                if (t.ancillaryIndex < 0)
+                    add("trigger-before-ancillary", t.line,
+                        head + " comes before the ancillary " + inQuotes(acquired) + " it acquires (line " +
+                            std::to_string(lineOf(index)) + "); the game reads it, the editor keeps it as it "
+                                                            "stands but cannot edit it");
+                if (namedAfter && *namedAfter != acquired && firstByName_.contains(*namedAfter))
+                    add("trigger-name-mismatch", t.line,
+                        head + " is named after the ancillary " + inQuotes(*namedAfter) + " but acquires " +
+                            inQuotes(acquired));
+            }
+            if (!t.acquireLine.empty()) {
+                const std::string_view chance =
+                    trimmed(restAfterWords(contentOf(bytes_, t.acquireLine.front()), 3).value_or(std::string_view()));
+                if (!isWholeNumber(chance))
+                    add("chance-not-number", acquireLine,
+                        head + " has the chance " + inQuotes(chance) + ", which is not a whole number");
+            }
+            if (!t.extraAnds.empty())
+                add("conditions-over-limit", t.extraAnds.front().line,
+                    head + " has more than 15 conditions; the editor holds 15, and this one and those after it are "
+                           "kept as they stand");
+            if (conditions_) checkConditions(t);
         }
     }
 
-    std::string unmatchedMessage(const ReadReport::Trigger& t)
+    void checkConditions(const ReadReport::Trigger& t)
     {
-        const std::string head = "trigger " + quoted(t.name);
-        const auto name = prefixWord(t.name, grammar::kTriggerNamePrefix);
-        if (!name)
-            return head + " is not named " + quoted(grammar::kTriggerNamePrefix) +
-                   " followed by an ancillary's name; the editor drops it";
-        if (const int later = firstByName_.find(*name); later >= 0)
-            return head + " comes before its ancillary " + quoted(*name) + " (line " + std::to_string(lineOf(later)) +
-                   "); the editor drops it";
-        return head + " has no ancillary " + quoted(*name) + "; the editor drops it";
+        auto check = [&](const LineSpan& span, std::string_view text) {
+            auto [name, rest] = firstWord(text);
+            if (name == "not") std::tie(name, rest) = firstWord(rest);
+            if (name.empty()) return;
+            const auto takes = conditions_->find(name);
+            if (!takes)
+                add("condition-unknown", span.line,
+                    "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) + " is not in " +
+                        std::string(kConditionsFileName));
+            else if (*takes && rest.empty())
+                add("condition-no-parameter", span.line,
+                    "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) +
+                        " has no parameter, but takes some by " + std::string(kConditionsFileName));
+        };
+        for (const LineSpan& span : t.conditionLines)
+            check(span, restAfterWords(contentOf(bytes_, span), 1).value_or(std::string_view()));
+        for (const auto* lines : {&t.andLines, &t.extraAnds})
+            for (const LineSpan& span : *lines) {
+                const std::string_view line = contentOf(bytes_, span);
+                const std::size_t at = grammar::andConditionStart(line);
+                if (at != std::string_view::npos) check(span, line.substr(at));
+            }
     }
 
     void checkAncillaries()
@@ -325,30 +573,67 @@ private:
             const std::size_t line = lineOf(i);
             const std::string_view name = r.name.view();
             if (name.empty()) {
-                error(line, "an " + quoted(grammar::kAncillary) + " line without a name");
+                add("ancillary-no-name", line, "an " + inQuotes(grammar::kAncillary) + " line without a name");
             } else if (const int first = firstByName_.find(name); first != i) {
-                error(line, "ancillary " + quoted(name) + " is defined twice (first at line " +
-                                std::to_string(lineOf(first)) + "); the editor shows only the first");
+                add("ancillary-defined-twice", line,
+                    "ancillary " + inQuotes(name) + " is defined twice (first at line " + std::to_string(lineOf(first)) +
+                        "); the editor shows only the first");
             }
 
             const auto excluded = excludedNames(r.excludedAncillaries.view());
             if (excluded.size() > kMaxExcludedPerLine)
-                error(line, "ancillary " + quoted(name) + " names " + std::to_string(excluded.size()) +
-                                " ancillaries in one " + quoted(grammar::kExcludedAncillaries) + " line; the game takes at most " +
-                                std::to_string(kMaxExcludedPerLine));
+                add("excluded-over-limit", line,
+                    "ancillary " + inQuotes(name) + " names " + std::to_string(excluded.size()) + " ancillaries in one " +
+                        inQuotes(grammar::kExcludedAncillaries) + " line; the game takes at most " +
+                        std::to_string(kMaxExcludedPerLine));
             bool excludesItself = false;
             for (const std::string_view other : excluded) {
                 if (other == name) excludesItself = true;
                 if (!firstByName_.contains(other))
-                    warning(line, "ancillary " + quoted(name) + " excludes " + quoted(other) +
-                                      ", which is not an ancillary");
+                    add("excluded-unknown", line,
+                        "ancillary " + inQuotes(name) + " excludes " + inQuotes(other) + ", which is not an ancillary");
             }
             if (r.unique && !excludesItself && !name.empty())
-                warning(line, "unique ancillary " + quoted(name) + " does not exclude itself in " +
-                                  quoted(grammar::kExcludedAncillaries));
+                add("unique-not-self-excluded", line,
+                    "unique ancillary " + inQuotes(name) + " does not exclude itself in " +
+                        inQuotes(grammar::kExcludedAncillaries));
         }
         for (const std::size_t line : report_.orphanLines)
-            warning(line, "this line comes before the first " + quoted(grammar::kAncillary) + " line and is ignored");
+            add("orphan-line", line, "this line comes before the first " + inQuotes(grammar::kAncillary) + " line and is ignored");
+    }
+
+    void checkEffects()
+    {
+        for (std::size_t i = 0; i < report_.layouts.size() && i < records_.size(); ++i) {
+            const DefinitionLayout& layout = report_.layouts[i];
+            const std::string_view ancillary = records_[static_cast<int>(i)].name.view();
+            std::vector<LineSpan> lines = layout.lines(DefinitionField::Effect);
+            lines.insert(lines.end(), layout.extraEffects.begin(), layout.extraEffects.end());
+            std::vector<std::pair<std::string_view, std::size_t>> seen;  // effects so far, with their lines
+            for (const LineSpan& span : lines) {
+                const std::string_view entry =
+                    keywordRest(contentOf(bytes_, span), grammar::kEffect).value_or(std::string_view());
+                const auto [effect, value] = firstWord(entry);
+                if (effect.empty()) {
+                    add("effect-value-not-number", span.line,
+                        "an " + inQuotes(grammar::kEffect) + " line of ancillary " + inQuotes(ancillary) + " without an effect");
+                    continue;
+                }
+                if (!isWholeNumber(value))
+                    add("effect-value-not-number", span.line,
+                        "effect " + inQuotes(effect) + " of ancillary " + inQuotes(ancillary) +
+                            (value.empty() ? " has no value"
+                                           : " has the value " + inQuotes(value) + ", which is not a whole number"));
+                const auto before =
+                    std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == effect; });
+                if (before != seen.end())
+                    add("effect-twice", span.line,
+                        "effect " + inQuotes(effect) + " of ancillary " + inQuotes(ancillary) +
+                            " is given twice (first at line " + std::to_string(before->second) + ")");
+                else
+                    seen.emplace_back(effect, span.line);
+            }
+        }
     }
 
     void checkCutLines()
@@ -357,7 +642,7 @@ private:
         std::sort(lines.begin(), lines.end());
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
         for (const std::size_t line : lines)
-            warning(line, "a text on this line is longer than its field holds and is cut when read");
+            add("line-cut", line, "a text on this line is longer than its field holds and is cut when read");
     }
 
     // The three display-text keys of a record: what each is called, and its key name.
@@ -378,9 +663,14 @@ private:
         const std::string file = shown(kDisplayTextsFile);
         auto bytes = platform::readFile(folder_ + std::string(kDisplayTextsFile));
         if (!bytes) {
-            if (!records_.empty())
-                error(lineOf(0), "the display-text file " + file + " is missing or cannot be read; the game crashes "
-                                 "when it shows any of the " + plural(records_.size(), "ancillary", "ancillaries"));
+            add("display-texts-unreadable", 1,
+                "the display-text file " + file + " is missing or cannot be read; the game crashes when it shows any of "
+                "the " + plural(records_.size(), "ancillary", "ancillaries"),
+                kDisplayTextsFile);
+            return;
+        }
+        if (isGitLfsPointer(*bytes)) {
+            lfsPointer(kDisplayTextsFile);
             return;
         }
         DescriptionTable table;
@@ -398,18 +688,21 @@ private:
             if (r.name.empty()) continue;
             for (const Key& key : keysOf(r)) {
                 if (key.name.empty()) {
-                    error(lineOf(i), "ancillary " + quoted(r.name) + " has no " + key.what + " key (no " +
-                                         quoted(key.line) + " line), so its " + key.what + " cannot be found in " + file);
+                    add("display-key-none", lineOf(i),
+                        "ancillary " + inQuotes(r.name.view()) + " has no " + key.what + " key (no " + inQuotes(key.line) +
+                            " line), so its " + key.what + " cannot be found in " + file);
                 } else if (!found(key.name)) {
                     const std::string_view bare = trimmed(key.name);
                     if (bare != key.name && found(bare))
-                        warning(lineOf(i), std::string(key.what) + " key " + quoted(key.name) + " of ancillary " +
-                                               quoted(r.name) + " ends in a blank: the editor looks for " +
-                                               quoted("{" + std::string(key.name) + "}") + ", which is not in " + file);
+                        add("display-key-blank", lineOf(i),
+                            std::string(key.what) + " key " + inQuotes(key.name) + " of ancillary " + inQuotes(r.name.view()) +
+                                " ends in a blank: the editor looks for " + inQuotes("{" + std::string(key.name) + "}") +
+                                ", which is not in " + file);
                     else
-                        error(lineOf(i), std::string(key.what) + " " + quoted("{" + std::string(key.name) + "}") +
-                                             " of ancillary " + quoted(r.name) + " is missing from " + file +
-                                             "; the game crashes when it shows the ancillary");
+                        add("display-text-missing", lineOf(i),
+                            std::string(key.what) + " " + inQuotes("{" + std::string(key.name) + "}") + " of ancillary " +
+                                inQuotes(r.name.view()) + " is missing from " + file +
+                                "; the game crashes when it shows the ancillary");
                 }
             }
         }
@@ -417,12 +710,17 @@ private:
 
     void checkEnumerations()
     {
-        if (records_.empty()) return;
         const std::string file = shown(kEnumerationsFile);
         const auto bytes = platform::readFile(folder_ + std::string(kEnumerationsFile));
         if (!bytes) {
-            warning(lineOf(0), "the enumeration file " + file +
-                                   " is missing or cannot be read; the names of no ancillary are checked against it");
+            add("enums-unreadable", 1,
+                "the enumeration file " + file + " is missing or cannot be read; the names of no ancillary are "
+                "checked against it",
+                kEnumerationsFile);
+            return;
+        }
+        if (isGitLfsPointer(*bytes)) {
+            lfsPointer(kEnumerationsFile);
             return;
         }
         TextViews names;  // views into `bytes`
@@ -440,8 +738,9 @@ private:
                 const std::string_view name = trimmed(key.name);
                 if (name.empty()) continue;  // reported with the display texts
                 if (!names.contains(name))
-                    warning(lineOf(i), std::string(key.what) + " key " + quoted(name) + " of ancillary " +
-                                           quoted(r.name) + " is not in " + file);
+                    add("enum-missing", lineOf(i),
+                        std::string(key.what) + " key " + inQuotes(name) + " of ancillary " + inQuotes(r.name.view()) +
+                            " is not in " + file);
             }
         }
     }
@@ -457,7 +756,8 @@ private:
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             if (r.image.empty()) {
-                warning(lineOf(i), "ancillary " + quoted(r.name) + " has no picture (no " + quoted(grammar::kImage) + " line)");
+                add("picture-none", lineOf(i),
+                    "ancillary " + inQuotes(r.name.view()) + " has no picture (no " + inQuotes(grammar::kImage) + " line)");
                 continue;
             }
             const auto [it, isNew] = uses.try_emplace(r.image.view(), Use{i, 0});
@@ -470,45 +770,179 @@ private:
         std::string folderPath = folder_ + std::string(kPictureFolder);
         folderPath.pop_back();
         if (!platform::isDirectory(folderPath)) {
-            warning(lineOf(uses[order.front()].first),
-                    "the picture folder " + folderShown + " is missing; the ancillaries name " +
-                        plural(order.size(), "picture", "pictures") + ", none of which is checked");
+            add("picture-folder-missing", lineOf(uses[order.front()].first),
+                "the picture folder " + folderShown + " is missing; the ancillaries name " +
+                    plural(order.size(), "picture", "pictures") + ", none of which is checked");
             return;
         }
         for (const std::string_view picture : order) {
             const Use& use = uses[picture];
             const std::string users = use.count == 1
-                                          ? "of ancillary " + quoted(records_[use.first].name)
+                                          ? "of ancillary " + inQuotes(records_[use.first].name.view())
                                           : "used by " + std::to_string(use.count) + " ancillaries, the first " +
-                                                quoted(records_[use.first].name) + ",";
+                                                inQuotes(records_[use.first].name.view()) + ",";
             TgaImage image;
             const TgaResult loaded = image.load(folder_ + std::string(kPictureFolder) + std::string(picture));
             if (loaded == TgaResult::OpenFailed) {
-                warning(lineOf(use.first), "picture " + quoted(picture) + " " + users + " is missing from " + folderShown);
+                add("picture-missing", lineOf(use.first),
+                    "picture " + inQuotes(picture) + " " + users + " is missing from " + folderShown);
             } else if (loaded != TgaResult::Ok) {
-                warning(lineOf(use.first), "picture " + quoted(picture) + " " + users + " cannot be decoded (" +
-                                               toString(loaded) + "); the editor shows its placeholder");
+                add("picture-bad", lineOf(use.first),
+                    "picture " + inQuotes(picture) + " " + users + " cannot be decoded (" + toString(loaded) +
+                        "); the editor shows its placeholder");
             } else if (image.width() != kPictureWidth || image.height() != kPictureHeight ||
                        (image.depth() != 24 && image.depth() != 32)) {
-                warning(lineOf(use.first), "picture " + quoted(picture) + " " + users + " is " +
-                                               std::to_string(image.width()) + "x" + std::to_string(image.height()) +
-                                               " at " + std::to_string(image.depth()) + " bits, not 33x41 at 24 or 32 "
-                                               "bits; the editor shows its placeholder");
+                add("picture-bad", lineOf(use.first),
+                    "picture " + inQuotes(picture) + " " + users + " is " + std::to_string(image.width()) + "x" +
+                        std::to_string(image.height()) + " at " + std::to_string(image.depth()) +
+                        " bits, not 33x41 at 24 or 32 bits; the editor shows its placeholder");
             }
         }
     }
 
     std::string folder_;
+    const CheckOptions& options_;
     CheckResult result_;
     RecordList records_;
     ReadReport report_;
+    std::string bytes_;  // the definitions file
+    std::optional<ConditionCatalogue> conditions_;
     // The first record of each name, from the read.
     NameIndex firstByName_;
 };
 
+// The characters of 8-bit text of the same value, as UTF-8, and JSON's escapes.
+std::string jsonString(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else if (c >= 0x80) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string githubEscaped(std::string_view text, bool property)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '%': out += "%25"; break;
+        case '\r': out += "%0D"; break;
+        case '\n': out += "%0A"; break;
+        case ',': out += property ? "%2C" : ","; break;
+        case ':': out += property ? "%3A" : ":"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// `gameFolder` + `file`, relative to the working directory, with "/".
+std::string pathFromWorkingDirectory(std::string_view gameFolder, std::string_view file)
+{
+    std::string joined(gameFolder);
+    joined += file;
+    std::replace(joined.begin(), joined.end(), '\\', '/');
+    std::filesystem::path path(joined);
+    if (path.is_absolute()) {
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        if (!ec) {
+            const std::filesystem::path relative = path.lexically_relative(here);
+            if (!relative.empty()) path = relative;
+        }
+    }
+    return path.lexically_normal().generic_string();
+}
+
+std::string makeHelpText()
+{
+    std::string text = R"(Usage: orvale-check [GAME_FOLDER] [--format=gcc|github|json] [--all]
+                    [--conditions FILE]
+
+Checks the ancillaries of a game folder (the working directory when none is
+given) with the readers of the Orvale editor, and changes no file. Reads
+  data/export_descr_ancillaries.txt       the definitions (required)
+  data/text/export_ancillaries.txt        the display texts
+  data/export_descr_ancillary_enums.txt   the enumeration file
+  data/ui/ancillaries/                    the pictures
+  docudemon_conditions.txt                the game's documentation of trigger
+                                          conditions, in the game folder or
+                                          its parent, or the FILE of
+                                          --conditions; without it condition
+                                          names are not checked, and the
+                                          summary says so
+
+Options:
+  --format=gcc     FILE:LINE: error: MESSAGE [CHECK] (or warning:, note:), FILE
+                   relative to the game folder; then a summary line (default)
+  --format=github  ::error file=PATH,line=LINE,title=CHECK::MESSAGE (or
+                   ::warning, ::notice), PATH relative to the working
+                   directory, which GitHub Actions shows on the diff; then
+                   the summary line
+  --format=json    a JSON array of findings, each with file, line, severity,
+                   check and message; the summary line goes to stderr
+  --all            every line of an unknown keyword, not only the first five
+  --conditions FILE  the docudemon_conditions.txt to check conditions against
+
+LINE is the line the finding is about: the ancillary's "Ancillary" line, the
+trigger's "Trigger" line, or the line of the effect, condition or keyword.
+Findings about the display-text and enumeration files name those files.
+
+Severities: an error means the game misreads the file or crashes; a warning
+is likely a mistake; a note is worth knowing. Checks, by their names:
+)";
+    const std::pair<Severity, const char*> groups[] = {
+        {Severity::Error, "Errors"}, {Severity::Warning, "Warnings"}, {Severity::Note, "Notes"}};
+    for (const auto& [severity, title] : groups) {
+        text += "\n";
+        text += title;
+        text += ":\n";
+        for (const CheckInfo& c : kChecks) {
+            if (c.severity != severity) continue;
+            text += "  ";
+            text += c.name;
+            text += "\n";
+            std::string_view help = c.help;
+            while (!help.empty()) {
+                const std::size_t end = help.find('\n');
+                text += "      ";
+                text += help.substr(0, end);
+                text += "\n";
+                help.remove_prefix(end == std::string_view::npos ? help.size() : end + 1);
+            }
+        }
+    }
+    text += R"(
+Exit status: 0 when there is no error (warnings and notes never fail a run),
+1 when there is at least one, 2 when the definitions file cannot be read,
+the FILE of --conditions cannot be read, or the arguments are wrong.
+)";
+    return text;
+}
+
 }  // namespace
 
-CheckResult checkGameFolder(std::string_view gameFolder) { return Checker(gameFolder).run(); }
+CheckResult checkGameFolder(std::string_view gameFolder, const CheckOptions& options)
+{
+    return Checker(gameFolder, options).run();
+}
 
 std::string gameFolderPrefix(std::string_view argument)
 {
@@ -517,19 +951,37 @@ std::string gameFolderPrefix(std::string_view argument)
     return folder;
 }
 
+std::string_view severityName(Severity severity) noexcept
+{
+    switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+    }
+    return "error";
+}
+
 std::string formatFinding(const Finding& finding)
 {
-    return finding.file + ":" + std::to_string(finding.line) +
-           (finding.severity == Severity::Error ? ": error: " : ": warning: ") + finding.message;
+    return finding.file + ":" + std::to_string(finding.line) + ": " + std::string(severityName(finding.severity)) +
+           ": " + finding.message + " [" + finding.check + "]";
 }
 
 std::string formatSummary(const CheckResult& result)
 {
     if (!result.definitionsRead) return "orvale-check: the definitions file " + shown(kDefinitionsFile) + " cannot be read";
-    return "orvale-check: " + plural(result.errors, "error", "errors") + ", " +
-           plural(result.warnings, "warning", "warnings") + " in " +
-           plural(result.ancillaries, "ancillary", "ancillaries") + " and " +
-           plural(result.triggers, "trigger", "triggers");
+    std::string text = "orvale-check: " + plural(result.errors, "error", "errors") + ", " +
+                       plural(result.warnings, "warning", "warnings") + ", " + plural(result.notes, "note", "notes") +
+                       " in " + plural(result.ancillaries, "ancillary", "ancillaries") + " and " +
+                       plural(result.triggers, "trigger", "triggers");
+    if (!result.conditionsFileRead)
+        text += "; the conditions file given cannot be read";
+    else if (result.conditionsFile.empty())
+        text += "; conditions not checked (no " + std::string(kConditionsFileName) +
+                " in the game folder or its parent; --conditions FILE names one)";
+    else
+        text += "; conditions checked against " + result.conditionsFile;
+    return text;
 }
 
 std::string formatReport(const CheckResult& result)
@@ -544,60 +996,55 @@ std::string formatReport(const CheckResult& result)
     return out;
 }
 
+std::string githubMessageEscaped(std::string_view text) { return githubEscaped(text, false); }
+std::string githubPropertyEscaped(std::string_view text) { return githubEscaped(text, true); }
+
+std::string formatGithub(const Finding& finding, std::string_view gameFolder)
+{
+    static constexpr std::string_view kCommands[] = {"::error", "::warning", "::notice"};
+    return std::string(kCommands[static_cast<int>(finding.severity)]) +
+           " file=" + githubPropertyEscaped(pathFromWorkingDirectory(gameFolder, finding.file)) +
+           ",line=" + std::to_string(finding.line) + ",title=" + githubPropertyEscaped(finding.check) +
+           "::" + githubMessageEscaped(finding.message);
+}
+
+std::string formatGithubReport(const CheckResult& result, std::string_view gameFolder)
+{
+    std::string out;
+    for (const auto& f : result.findings) {
+        out += formatGithub(f, gameFolder);
+        out += '\n';
+    }
+    out += formatSummary(result);
+    out += '\n';
+    return out;
+}
+
+std::string formatJson(const CheckResult& result)
+{
+    std::string out = "[";
+    bool first = true;
+    for (const auto& f : result.findings) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "  {\"file\": " + jsonString(f.file) + ", \"line\": " + std::to_string(f.line) +
+               ", \"severity\": " + jsonString(severityName(f.severity)) + ", \"check\": " + jsonString(f.check) +
+               ", \"message\": " + jsonString(f.message) + "}";
+    }
+    out += first ? "]\n" : "\n]\n";
+    return out;
+}
+
 int exitStatus(const CheckResult& result) noexcept
 {
-    if (!result.definitionsRead) return 2;
+    if (!result.definitionsRead || !result.conditionsFileRead) return 2;
     return result.errors > 0 ? 1 : 0;
 }
 
 std::string_view helpText() noexcept
 {
-    return R"(Usage: orvale-check [GAME_FOLDER]
-
-Checks the ancillaries of a game folder (the working directory when none is
-given) with the readers of the Orvale editor, and changes no file. Reads
-  data/export_descr_ancillaries.txt       the definitions (required)
-  data/text/export_ancillaries.txt        the display texts
-  data/export_descr_ancillary_enums.txt   the enumeration file
-  data/ui/ancillaries/                    the pictures
-
-Each finding is one line, FILE:LINE: error: MESSAGE or FILE:LINE: warning:
-MESSAGE, with FILE relative to the game folder; a summary line follows.
-LINE is the line of the ancillary's "Ancillary" line or the trigger's
-"Trigger" line.
-
-Errors:
-  - reading stops at a line the file's grammar does not know (a tab after a
-    keyword, "Unique" with a blank after it, an unknown word): everything
-    after it is invisible to the editor
-  - a trigger whose ancillary cannot be found before it (its name is not
-    "trigger_" followed by an ancillary's name): the editor drops it
-  - two ancillaries of one name, or two triggers of one name
-  - a trigger block without an "AcquireAncillary" line: it runs on into the
-    next trigger, or to the end of the file
-  - an ancillary without a name
-  - an ancillary whose display name {NAME}, description or effects
-    description key is missing from the display-text file, or that has no
-    description or effects description key: the game crashes when it shows
-    the ancillary (a missing display-text file is one finding)
-  - more than three names in one "ExcludedAncillaries" line (the game's limit)
-
-Warnings:
-  - an excluded name that is not an ancillary
-  - a unique ancillary that does not exclude itself
-  - an ancillary without a picture; a picture missing from the picture folder,
-    or one that is not a 33x41 TGA picture of 24 or 32 bits that the editor
-    can show (each picture once, at its first ancillary; a missing picture
-    folder is one finding)
-  - a name, description key or effects description key that is not a line of
-    the enumeration file (a missing enumeration file is one finding)
-  - a display-text key that ends in a blank, so the editor does not find it
-  - a text longer than its field, cut when read
-  - a definition line before the first "Ancillary" line, ignored
-
-Exit status: 0 when there is no error, 1 when there is at least one,
-2 when the definitions file cannot be read or the arguments are wrong.
-)";
+    static const std::string text = makeHelpText();
+    return text;
 }
 
 }  // namespace orvale::check
