@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workspace/list_pair.h"
 
@@ -19,6 +20,17 @@ inline constexpr int kCultureCount = 6;
 // ExcludeCultures text ("barbarian").
 [[nodiscard]] std::string_view cultureLabel(Culture culture) noexcept;
 [[nodiscard]] std::string_view cultureWord(Culture culture) noexcept;
+
+// An entry of a record's effects text that the effects lists cannot show
+// (Available does not know its effect, or Current shows that effect already):
+// kept as it stands, before Current entry `before` (after the last entry when
+// `before` is past the end).
+struct KeptEffect {
+    std::string text;
+    int before = 0;
+
+    friend bool operator==(const KeptEffect&, const KeptEffect&) = default;
+};
 
 struct EditingPanel {
     // "Ancillary:" drop-down list: one entry per record, sorted without
@@ -38,11 +50,17 @@ struct EditingPanel {
     // "Current:" (insertion order) and "Available:" (sorted) lists.
     std::string excludedLine;
     ListPair excluded;
+    // Excluded names of the shown record that the lists do not hold, in the
+    // order the record gives them: committed after the Current names.
+    std::vector<std::string> keptExclusions;
 
     // ExcludedCultures group: the six boxes (indexed by Culture) and the
     // read-only line.
     std::array<bool, kCultureCount> cultures{};
     std::string culturesLine;
+    // Culture words of the shown record that no box stands for ("nomad"),
+    // in the order the record gives them: committed after the boxes' words.
+    std::vector<std::string> keptCultures;
     [[nodiscard]] bool& culture(Culture c) noexcept { return cultures[static_cast<std::size_t>(c)]; }
     [[nodiscard]] bool culture(Culture c) const noexcept { return cultures[static_cast<std::size_t>(c)]; }
 
@@ -50,9 +68,13 @@ struct EditingPanel {
     std::string description;
     std::string effectsDescription;
 
-    // Effects group: the pair of lists and the "Value:" box.
-    ListPair effects;
+    // Effects group: the pair of lists and the "Value:" box. Effect names
+    // that differ only in the blanks they end with ("Influence  " and
+    // "Influence   ") are one effect.
+    ListPair effects{true};
     std::string value;
+    // Entries of the shown record's effects text the lists cannot show.
+    std::vector<KeptEffect> keptEffects;
 
     // "Undo Ancillary Changes" button.
     bool undoEnabled = false;

@@ -31,6 +31,11 @@ void EditorSession::SelectAncillary()
     const std::string curName = panel_.ancillaries.text(cur);
     const bool prevShown = prev >= 0 && prev < panel_.ancillaries.count();
     const std::string prevName = prevShown ? panel_.ancillaries.text(prev) : std::string();
+    // A "Value:" text that may not be stored keeps the ancillary shown.
+    if (prevShown && !opsOn(panel_, ws_, &window_).pendingValueAcceptable()) {
+        panel_.ancillaries.select(prev);
+        return;
+    }
 
     bool stored = false;
     if (prevShown && ws_.editedRecords.findByName(prevName) >= 0) {
@@ -106,33 +111,9 @@ void EditorSession::SelectEffect() { opsOn(panel_, ws_, &window_).selectEffect()
 
 void EditorSession::AddEffect() { panel_.effects.MoveToCurrent(true); }
 
-void EditorSession::RemoveEffect()
-{
-    TextList& current = panel_.effects.current;
-    if (current.empty()) return;
-    if (current.hasSelection()) {
-        panel_.effects.MoveBack();
-        if (!current.empty()) panel_.value = LookupEffectValue(current.selected());
-    }
-    SelectEffect();
-}
+void EditorSession::RemoveEffect() { opsOn(panel_, ws_, &window_).removeEffect(); }
 
-void EditorSession::AddExclusion()
-{
-    ListPair& excluded = panel_.excluded;
-    if (const std::string* name = excluded.available.selectedText();
-        name && excluded.current.find(*name) < 0 && !excluded.current.empty()) {
-        std::size_t length = name->size();
-        for (const std::string& entry : excluded.current.entries()) length += entry.size() + 2;
-        if (length > kMaxLineChars) {
-            window_.showMessage(kExclusionsFullMessage);
-            return;
-        }
-    }
-    excluded.MoveToCurrent(true);
-    FormatExclusions();
-    SelectEffect();
-}
+void EditorSession::AddExclusion() { opsOn(panel_, ws_, &window_).addExclusion(); }
 
 void EditorSession::RemoveExclusion()
 {

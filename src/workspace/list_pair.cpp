@@ -1,6 +1,7 @@
 #include "workspace/list_pair.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace orvale {
 
@@ -14,6 +15,13 @@ unsigned char foldCase(char c) noexcept
 bool lessIgnoringCase(const std::string& a, const std::string& b) noexcept { return compareIgnoringCase(a, b) < 0; }
 
 }  // namespace
+
+std::string_view withoutTrailingBlanks(std::string_view text) noexcept
+{
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return text.substr(0, end);
+}
 
 int compareIgnoringCase(std::string_view a, std::string_view b) noexcept
 {
@@ -29,6 +37,8 @@ int compareIgnoringCase(std::string_view a, std::string_view b) noexcept
 
 int TextList::add(std::string text)
 {
+    if (ignoresTrailingBlanks_)
+        if (const int held = find(text); held >= 0) return held;
     ++revision_;
     std::size_t at = entries_.size();
     if (sorted_)
@@ -47,7 +57,7 @@ void TextList::copyIn(std::size_t count, TextAt textAt)
     selected_ = -1;
     entries_.resize(count);
     for (std::size_t i = 0; i < count; ++i) entries_[i].assign(textAt(i));
-    sortEntries();
+    arrangeEntries();
 }
 
 void TextList::assign(std::vector<std::string>&& texts)
@@ -55,11 +65,27 @@ void TextList::assign(std::vector<std::string>&& texts)
     ++revision_;
     selected_ = -1;
     entries_ = std::move(texts);
-    sortEntries();
+    arrangeEntries();
 }
 
-void TextList::sortEntries()
+void TextList::dropRepeatedEntries()
 {
+    std::vector<std::string> kept;
+    // Room for every entry, so that no entry moves once it is kept and the
+    // keys seen can point into it.
+    kept.reserve(entries_.size());
+    std::unordered_set<std::string_view> seen;
+    for (std::string& entry : entries_) {
+        if (seen.contains(withoutTrailingBlanks(entry))) continue;
+        kept.push_back(std::move(entry));
+        seen.insert(withoutTrailingBlanks(kept.back()));
+    }
+    entries_ = std::move(kept);
+}
+
+void TextList::arrangeEntries()
+{
+    if (ignoresTrailingBlanks_) dropRepeatedEntries();
     // Texts that arrive in order already (another sorted list's) keep it.
     if (!sorted_ || std::is_sorted(entries_.begin(), entries_.end(), lessIgnoringCase)) return;
     std::stable_sort(entries_.begin(), entries_.end(), lessIgnoringCase);
@@ -100,6 +126,13 @@ void TextList::clear()
 
 int TextList::find(std::string_view text) const noexcept
 {
+    if (ignoresTrailingBlanks_) {
+        // Texts that are one need not stand together in the sorted order.
+        const std::string_view key = withoutTrailingBlanks(text);
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (withoutTrailingBlanks(entries_[i]) == key) return static_cast<int>(i);
+        return -1;
+    }
     if (sorted_) {
         // Entries equal without regard to case stand together; the first
         // exact match is among them.

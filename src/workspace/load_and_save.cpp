@@ -150,6 +150,7 @@ void EditorSession::listRecords()
 
 bool EditorSession::SaveAll()
 {
+    if (!PanelOps(panel_, ws_.workingCopy, ws_.valueIndex, &window_).pendingValueAcceptable()) return false;
     if (!saveRefusal_.empty()) {
         window_.showMessage(saveRefusal_);
         return false;

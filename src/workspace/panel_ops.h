@@ -2,6 +2,10 @@
 // showing a record, reading the controls back into one, and the effects and
 // exclusions lines they are built from. They work on one set of state, the
 // session's own or copies of it for a question that must change nothing.
+//
+// What a record holds that no control can show (culture words without a box,
+// excluded names the lists do not hold, effect entries the effects lists do
+// not know) is kept in the panel by the display and given back by the commit.
 #pragma once
 
 #include <string>
@@ -20,15 +24,36 @@ namespace orvale {
 }
 
 // The value of Current effects entry `index` of `panel`, read from the
-// effects of `workingCopy`; "0" for an index outside the list.
+// effects of `workingCopy`: the number that follows the name in the first
+// entry of that text whose effect is the same (its name as the display finds
+// it, trailing blanks aside); "0" for an index outside the list, an effect the
+// text does not hold, or an entry without a number.
 [[nodiscard]] std::string effectValueAt(const EditingPanel& panel, const AncillaryRecord& workingCopy, int index);
 
 // The count box's text: "%d Ancillaries".
 [[nodiscard]] std::string countText(int records);
 
+// Whether `text` is a value the "Value:" box may store: digits, with a "-"
+// before them for a negative value, nothing else, and within the game's
+// whole numbers (-2147483648 to 2147483647).
+[[nodiscard]] bool isWholeNumber(std::string_view text) noexcept;
+// The message that refuses the "Value:" text `text`.
+[[nodiscard]] std::string valueRefusalMessage(std::string_view text);
+// The question asked before an exclusion that would be name `count` (4 or
+// more) on the ExcludedAncillaries line.
+[[nodiscard]] std::string tooManyExclusionsQuestion(std::string_view name, int count);
+
+// True when nothing stops the "Value:" box from being folded in: no Current
+// entry takes it (valueIndex names none), the box is empty, or its text is a
+// whole number. Otherwise the refusal goes to `window` (when there is one) and
+// the result is false. The window asks this before an operation of its own
+// that would commit the shown ancillary.
+[[nodiscard]] bool pendingValueStorable(const EditingPanel& panel, int valueIndex, WindowServices* window);
+
 class PanelOps {
 public:
-    // `window` receives the messages; none are shown without one.
+    // `window` receives the messages and questions; none are shown without one
+    // (a question is then answered No).
     PanelOps(EditingPanel& panel, AncillaryRecord& workingCopy, int& valueIndex, WindowServices* window) noexcept
         : panel_(panel), workingCopy_(workingCopy), valueIndex_(valueIndex), window_(window)
     {
@@ -38,14 +63,26 @@ public:
     {
         return effectValueAt(panel_, workingCopy_, index);
     }
-    // The effects text built from the Current list, entry `selIndex` taking
-    // the "Value:" box text.
+    // The effects text built from the Current list and the kept entries in
+    // their places, entry `selIndex` taking the "Value:" box text (its looked-up
+    // value when the box is empty).
     [[nodiscard]] std::string formatEffects(int selIndex);
     void formatExclusions();
     void formatCultures();
+    // See pendingValueStorable.
+    [[nodiscard]] bool pendingValueAcceptable() const { return pendingValueStorable(panel_, valueIndex_, window_); }
     // Folds the "Value:" box into the working copy's effects, then shows the
-    // value of the selected Current entry.
-    void selectEffect();
+    // value of the selected Current entry. Refused (false, the Current
+    // selection back on the entry the box belongs to, nothing else changed)
+    // when the box holds what may not be stored.
+    bool selectEffect();
+    // " > " of "Effects": the selected Current entry returns to Available and
+    // leaves the working copy's effects; the box's text goes with it when it
+    // belonged to it. The selection moves to the entry that took its place
+    // (or the new last one, or none).
+    void removeEffect();
+    // " < " of "ExcludedAncillaries", with its refusals and its question.
+    void addExclusion();
     // Fills every control from `record`.
     void display(const AncillaryRecord& record);
     // Reads the controls back into a new record.
@@ -53,6 +90,7 @@ public:
 
 private:
     void message(std::string_view text) const;
+    [[nodiscard]] bool ask(std::string_view question) const;
 
     EditingPanel& panel_;
     AncillaryRecord& workingCopy_;

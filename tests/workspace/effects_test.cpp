@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "session_fixture.h"
+#include "workspace/panel_ops.h"
 
 namespace orvale::test {
 namespace {
@@ -52,12 +53,14 @@ TEST_F(Effects, ANegativeValueIsStoredAndReadBack)
     EXPECT_EQ(panel().value, "-3");
     EXPECT_EQ(session->LookupEffectValue(0), "-3");
 
-    // Saved and loaded again: the catalogue gains a name with three blanks,
-    // while the display still looks for the name with two.
+    // Saved and loaded again: the catalogue's name has three blanks, and is
+    // the same effect as the name with two that the display looks for.
     ASSERT_TRUE(session->SaveAll());
     EXPECT_EQ(ws().effectCatalogue, Names{"Influence   "});
-    EXPECT_EQ(window.messages, Names{"Effect not found"});
-    EXPECT_TRUE(panel().effects.current.empty());
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(texts(panel().effects.current), Names{"Influence   "});
+    EXPECT_TRUE(panel().effects.available.empty());
+    EXPECT_EQ(panel().value, "-3");
 }
 
 TEST_F(Effects, OnlyTheFirst14CharactersOfTheValueAreTaken)
@@ -67,14 +70,89 @@ TEST_F(Effects, OnlyTheFirst14CharactersOfTheValueAreTaken)
     EXPECT_EQ(session->FormatEffects(0), "Alpha  12345678901234/Beta  2/Gamma  3/");
 }
 
-TEST_F(Effects, AValueThatIsNotANumberIsStoredAsTypedThenReadAsZero)
+// Every operation that would store the box's text refuses one that is not a
+// whole number, and changes nothing: the box keeps the text for correction.
+TEST_F(Effects, AValueThatIsNotAWholeNumberIsRefusedWhereItWouldBeStored)
+{
+    for (const char* typed : {"abc", "1.5", "+2", " 5", "5 ", "--1", "-", "2-", "1e3", "2147483648", "-2147483649",
+                              "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        load(kEffects);
+        const std::string before = folder.read(kDefinitions);
+        panel().value = typed;
+        const std::vector<std::string> refused{valueRefusalMessage(typed)};
+
+        pickEffect("Beta  ");  // a change of effect
+        EXPECT_EQ(window.messages, refused);
+        EXPECT_EQ(panel().effects.current.selected(), 0);
+        EXPECT_EQ(ws().valueIndex, 0);
+        EXPECT_EQ(ws().workingCopy.effects, "Alpha  1/Beta  2/Gamma  3/");
+
+        window.forget();
+        pick("b");  // a change of ancillary
+        EXPECT_EQ(window.messages, refused);
+        EXPECT_EQ(shownName(), "a");
+        EXPECT_EQ(panel().ancillaries.selected(), panel().ancillaries.find("a"));
+        EXPECT_TRUE(panel().edited.empty());
+        EXPECT_EQ(window.repaints, 0);
+
+        window.forget();
+        choose(panel().excluded.available, "c");  // an exclusion, which folds the value in
+        session->AddExclusion();
+        EXPECT_EQ(window.messages, refused);
+        EXPECT_TRUE(panel().excluded.current.empty());
+
+        window.forget();
+        EXPECT_FALSE(session->SaveAll());
+        EXPECT_EQ(window.messages, refused);
+        EXPECT_EQ(folder.read(kDefinitions), before);
+        EXPECT_TRUE(ws().editedRecords.empty());
+        EXPECT_EQ(panel().value, typed);
+
+        // Corrected, every one of them goes ahead.
+        window.forget();
+        panel().value = "-2";
+        pickEffect("Beta  ");
+        EXPECT_EQ(ws().workingCopy.effects, "Alpha  -2/Beta  2/Gamma  3/");
+        pick("b");
+        EXPECT_EQ(shownName(), "b");
+        EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+TEST_F(Effects, WholeNumbersAreStoredAsTyped)
+{
+    for (const char* typed : {"0", "7", "-1", "007", "-2147483648", "2147483647"}) {
+        SCOPED_TRACE(typed);
+        load(kEffects);
+        panel().value = typed;
+        pickEffect("Beta  ");
+        EXPECT_EQ(ws().workingCopy.effects, "Alpha  " + std::string(typed) + "/Beta  2/Gamma  3/");
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_TRUE(isWholeNumber(typed));
+    }
+}
+
+TEST_F(Effects, AnEmptiedBoxLeavesTheValueAsItWas)
+{
+    load(kEffects);
+    panel().value.clear();
+    pickEffect("Beta  ");
+    EXPECT_EQ(ws().workingCopy.effects, "Alpha  1/Beta  2/Gamma  3/");
+    panel().value.clear();
+    EXPECT_EQ(session->CommitRecord().effects, "Alpha  1/Beta  2/Gamma  3/");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(Effects, ABoxTheRemovedEntryHeldIsNotChecked)
 {
     load(kEffects);
     panel().value = "abc";
-    pickEffect("Beta  ");
-    EXPECT_EQ(ws().workingCopy.effects, "Alpha  abc/Beta  2/Gamma  3/");
-    pickEffect("Gamma  ");
-    EXPECT_EQ(ws().workingCopy.effects, "Alpha  0/Beta  2/Gamma  3/");
+    session->RemoveEffect();  // Alpha, whose box it was
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Beta  ", "Gamma  "}));
+    EXPECT_EQ(ws().workingCopy.effects, "Beta  2/Gamma  3/");
+    EXPECT_EQ(panel().value, "2");
 }
 
 TEST_F(Effects, RemovingTheOnlyEffectEmptiesTheValueAndTheCommitDropsIt)
@@ -90,7 +168,7 @@ TEST_F(Effects, RemovingTheOnlyEffectEmptiesTheValueAndTheCommitDropsIt)
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST_F(Effects, RemovingTheLastSelectedEffectMayCrashOnceAndKeepsTheOthers)
+TEST_F(Effects, RemovingTheLastSelectedEffectSelectsTheNewLastOneSilently)
 {
     load(kEffects);
     panel().value = "7";
@@ -98,12 +176,45 @@ TEST_F(Effects, RemovingTheLastSelectedEffectMayCrashOnceAndKeepsTheOthers)
     pickEffect("Gamma  ");
     panel().value = "8";  // pending for Gamma, dropped with it
     session->RemoveEffect();
-    EXPECT_EQ(window.messages, Names{"FormatEffects() may crash"});
+    EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(texts(panel().effects.current), (Names{"Alpha  ", "Beta  "}));
     EXPECT_EQ(ws().workingCopy.effects, "Alpha  7/Beta  2/");
     EXPECT_EQ(panel().effects.current.selected(), 1);
     EXPECT_EQ(ws().valueIndex, 1);
     EXPECT_EQ(panel().value, "2");
+
+    // The last of two, then the only one.
+    session->RemoveEffect();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(texts(panel().effects.current), Names{"Alpha  "});
+    EXPECT_EQ(panel().effects.current.selected(), 0);
+    EXPECT_EQ(ws().valueIndex, 0);
+    EXPECT_EQ(panel().value, "7");
+    EXPECT_EQ(ws().workingCopy.effects, "Alpha  7/");
+    session->RemoveEffect();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(panel().effects.current.selected(), -1);
+    EXPECT_EQ(panel().value, "");
+    EXPECT_EQ(session->CommitRecord().effects, "");
+    // An effect added then takes the value the working copy gives it, not
+    // the emptied box.
+    choose(panel().effects.available, "Beta  ");
+    session->AddEffect();
+    EXPECT_EQ(session->CommitRecord().effects, "Beta  0/");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(Effects, RemovingAnEffectKeepsThePendingValueOfAnother)
+{
+    load(kEffects);
+    pickEffect("Gamma  ");
+    panel().value = "9";
+    // Gamma's box, while Alpha is removed (as a window whose selection moved
+    // without telling would ask).
+    panel().effects.current.select(0);
+    session->RemoveEffect();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(ws().workingCopy.effects, "Beta  2/Gamma  9/");
 }
 
 TEST_F(Effects, RemovingAMiddleEffectGivesTheNextOneItsOwnValue)
@@ -117,12 +228,82 @@ TEST_F(Effects, RemovingAMiddleEffectGivesTheNextOneItsOwnValue)
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST_F(Effects, ALongerNameContainingTheBareNameIsFoundFirst)
+TEST_F(Effects, EachEffectTakesTheValueOfItsOwnEntry)
 {
-    load("Ancillary a\n    Effect NavalCommand  2\n    Effect Command  1\n");
+    load("Ancillary a\n    Effect NavalCommand  2\n    Effect Command  1\n    Effect Influence -1\n");
     pickEffect("Command  ");
+    EXPECT_EQ(panel().value, "1");
+    EXPECT_EQ(session->LookupEffectValue(0), "2");
+    EXPECT_EQ(session->LookupEffectValue(2), "-1");
+    panel().value = "3";
+    pickEffect("NavalCommand  ");
+    EXPECT_EQ(ws().workingCopy.effects, "NavalCommand  2/Command  3/Influence  -1/");
+}
+
+// Names that differ only in the blanks they end with are one effect: Available
+// lists it once, and never while Current holds it.
+TEST_F(Effects, AvailableListsEachEffectOnceAndNoneThatCurrentHolds)
+{
+    load("Ancillary a\n    Effect Influence  -2\n"
+         "Ancillary b\n    Effect Influence  1\n"
+         "Ancillary c\n    Effect Influence 1\n"
+         "Ancillary d\n    Effect Looting   10\n"
+         "Ancillary e\n    Effect Looting 5\n    Effect Influence -1\n");
+    EXPECT_TRUE(loadMessages.empty());
+    EXPECT_EQ(texts(panel().effects.current), Names{"Influence   "});
+    EXPECT_EQ(panel().value, "-2");
+    EXPECT_EQ(texts(panel().effects.available), Names{"Looting   "});
+    for (const char* name : {"b", "c"}) {
+        pick(name);
+        EXPECT_EQ(texts(panel().effects.current), Names{"Influence   "});
+        EXPECT_EQ(panel().value, "1");
+        EXPECT_EQ(texts(panel().effects.available), Names{"Looting   "});
+    }
+    pick("e");
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Looting   ", "Influence   "}));
+    EXPECT_EQ(panel().value, "5");
+    EXPECT_TRUE(panel().effects.available.empty());
+    EXPECT_EQ(session->LookupEffectValue(1), "-1");
+    // Removed and added again, it is still one entry.
+    session->RemoveEffect();
+    EXPECT_EQ(texts(panel().effects.available), Names{"Looting   "});
+    choose(panel().effects.available, "Looting   ");
+    session->AddEffect();
+    EXPECT_TRUE(panel().effects.available.empty());
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Influence   ", "Looting   "}));
+    pick("a");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// An entry the lists cannot show (Available does not know its name, or
+// Current shows its effect already) stays where it stands in the effects
+// text while the others are edited.
+TEST_F(Effects, AnEntryTheListsCannotShowStaysInItsPlace)
+{
+    load("Ancillary a\n    Effect Alpha  1\n    Effect Anti-Cavalry 2\n    Effect Beta  2\n"
+         "    Effect Alpha  4\n"
+         "Ancillary b\n    Effect Gamma  3\n");
+    EXPECT_EQ(loadMessages, (Names{"Effect not found", "Effect not found"}));
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Alpha  ", "Beta  "}));
+    EXPECT_EQ(session->CommitRecord().effects, "Alpha  1/Anti-Cavalry 2/Beta  2/Alpha  4/");
+    panel().value = "5";
+    pickEffect("Beta  ");
+    EXPECT_EQ(ws().workingCopy.effects, "Alpha  5/Anti-Cavalry 2/Beta  2/Alpha  4/");
     EXPECT_EQ(panel().value, "2");
-    EXPECT_EQ(session->LookupEffectValue(1), "2");
+    choose(panel().effects.available, "Gamma  ");
+    session->AddEffect();
+    panel().effects.current.select(0);
+    session->RemoveEffect();
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Beta  ", "Gamma  "}));
+    EXPECT_EQ(session->CommitRecord().effects, "Anti-Cavalry 2/Beta  2/Alpha  4/Gamma  0/");
+    session->RemoveEffect();
+    session->RemoveEffect();
+    EXPECT_TRUE(panel().effects.current.empty());
+    EXPECT_EQ(session->CommitRecord().effects, "Anti-Cavalry 2/Alpha  4/");
+    EXPECT_EQ(window.messages, (Names{}));
+    pick("b");
+    ASSERT_NE(editedCopy("a"), nullptr);
+    EXPECT_EQ(editedCopy("a")->effects, "Anti-Cavalry 2/Alpha  4/");
 }
 
 TEST_F(Effects, AnAddedEffectTakesZeroOrThePendingValue)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "session_fixture.h"
+#include "workspace/panel_ops.h"
 
 namespace orvale::test {
 namespace {
@@ -45,9 +46,9 @@ TEST_F(Exclusions, NamesJoinInTheOrderAdded)
 
 TEST_F(Exclusions, AStoredLineIsShownVerbatimUntilTheFirstChange)
 {
-    load("Ancillary x\n    ExcludedAncillaries a, b,c\nAncillary a\nAncillary b\nAncillary c\n");
+    load("Ancillary x\n    ExcludedAncillaries a,b\nAncillary a\nAncillary b\nAncillary c\n");
     pick("x");
-    EXPECT_EQ(panel().excludedLine, "a, b,c");
+    EXPECT_EQ(panel().excludedLine, "a,b");
     const AncillaryRecord committed = session->CommitRecord();
     EXPECT_EQ(committed.excludedAncillaries, "a, b");
     EXPECT_EQ(panel().excludedLine, "a, b");
@@ -88,9 +89,12 @@ TEST_F(Exclusions, AnExclusionThatWouldNotFitIsRefused)
     for (char c = 'a'; c <= 'e'; ++c) file += "Ancillary " + std::string(60, c) + "\n";
     load(file);
     pick("x");
+    window.defaultAnswer = true;  // a fourth name, past what the game reads
     for (char c = 'a'; c <= 'd'; ++c) exclude(std::string(60, c));
     EXPECT_EQ(panel().excludedLine.size(), 4u * 60 + 3 * 2);
+    EXPECT_EQ(window.questions.size(), 1u);
     exclude(std::string(60, 'e'));
+    EXPECT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(window.messages, Names{std::string(kExclusionsFullMessage)});
     EXPECT_EQ(panel().excluded.current.count(), 4);
     EXPECT_EQ(session->CommitRecord().excludedAncillaries, panel().excludedLine);
@@ -114,13 +118,70 @@ TEST_F(Exclusions, CulturesComeInTheirFixedOrder)
     EXPECT_EQ(panel().culturesLine, "barbarian, carthaginian, eastern, egyptian, greek, roman");
 }
 
-TEST_F(Exclusions, UnknownCulturesAreDroppedAndTheRestOrdered)
+// Cultures no box stands for stay, after the boxes' words, whatever the boxes
+// are ticked to.
+TEST_F(Exclusions, CulturesWithoutABoxAreKeptAfterTheBoxes)
 {
-    load("Ancillary a\n    ExcludeCultures roman, barbarian, persian\nAncillary b\n");
-    EXPECT_EQ(panel().culturesLine, "barbarian, roman");
-    EXPECT_EQ(session->CommitRecord().excludeCultures, "barbarian, roman");
+    load("Ancillary a\n    ExcludeCultures roman, nomad, barbarian,hun\nAncillary b\n");
+    EXPECT_EQ(panel().culturesLine, "barbarian, roman, nomad, hun");
+    EXPECT_EQ(session->CommitRecord().excludeCultures, "barbarian, roman, nomad, hun");
+    session->ToggleCulture(Culture::Greek);
+    EXPECT_EQ(panel().culturesLine, "barbarian, greek, roman, nomad, hun");
+    for (const Culture c : {Culture::Greek, Culture::Roman, Culture::Barbarian}) session->ToggleCulture(c);
+    EXPECT_EQ(panel().culturesLine, "nomad, hun");
+    EXPECT_EQ(session->CommitRecord().excludeCultures, "nomad, hun");
+    pick("b");
+    ASSERT_NE(editedCopy("a"), nullptr);
+    EXPECT_EQ(editedCopy("a")->excludeCultures, "nomad, hun");
+    EXPECT_EQ(panel().culturesLine, "");
+    pick("a");
+    EXPECT_EQ(panel().culturesLine, "nomad, hun");
+}
+
+TEST_F(Exclusions, LookingAtCulturesWithoutABoxEditsNothing)
+{
+    load("Ancillary a\n    ExcludeCultures roman, persian\nAncillary b\n");
     pick("b");
     EXPECT_TRUE(panel().edited.empty());
+}
+
+// Names the lists do not hold (no ancillary of that name) stay, after the
+// names of the Current list.
+TEST_F(Exclusions, NamesTheListsDoNotHoldAreKeptAfterTheOthers)
+{
+    load("Ancillary x\n    ExcludedAncillaries ghost, a\nAncillary a\nAncillary b\n");
+    pick("x");
+    EXPECT_EQ(texts(panel().excluded.current), Names{"a"});
+    EXPECT_EQ(session->CommitRecord().excludedAncillaries, "a, ghost");
+    exclude("b");
+    EXPECT_EQ(panel().excludedLine, "a, b, ghost");
+    unexclude("a");
+    unexclude("b");
+    EXPECT_EQ(panel().excludedLine, "ghost");
+    pick("a");
+    ASSERT_NE(editedCopy("x"), nullptr);
+    EXPECT_EQ(editedCopy("x")->excludedAncillaries, "ghost");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// The game reads at most three names on the line: a fourth (kept names
+// counted) is added only when the user says so.
+TEST_F(Exclusions, AFourthNameIsAddedOnlyAfterAYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        load("Ancillary x\n    ExcludedAncillaries a, ghost\nAncillary a\nAncillary b\nAncillary c\n");
+        pick("x");
+        exclude("b");  // the third: no question
+        EXPECT_TRUE(window.questions.empty());
+        window.answers = {yes};
+        exclude("c");
+        EXPECT_EQ(window.questions, Names{tooManyExclusionsQuestion("c", 4)});
+        EXPECT_EQ(texts(panel().excluded.current), yes ? (Names{"a", "b", "c"}) : (Names{"a", "b"}));
+        EXPECT_EQ(panel().excludedLine, yes ? "a, b, c, ghost" : "a, b, ghost");
+        EXPECT_EQ(texts(panel().excluded.available), yes ? (Names{"x"}) : (Names{"c", "x"}));
+        EXPECT_TRUE(window.messages.empty());
+    }
 }
 
 }  // namespace

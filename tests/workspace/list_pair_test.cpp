@@ -183,6 +183,50 @@ TEST(TextList, FindTakesTheFirstExactMatchInSortedAndUnsortedLists)
     EXPECT_EQ(unsorted.find("a"), 1);
 }
 
+// Effect names: texts that differ only in the blanks they end with are one
+// entry, the first one given kept, across both lists of a pair.
+TEST(TextList, AListThatIgnoresTrailingBlanksHoldsEachTextOnce)
+{
+    TextList list(true, true);
+    list.assign({"Influence   ", "Command  ", "Influence  ", "Influence\t", "Influence", "influence  "});
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{"Command  ", "influence  ", "Influence   "}));
+    EXPECT_EQ(list.find("Influence"), 2);
+    EXPECT_EQ(list.find("Influence \t "), 2);
+    EXPECT_EQ(list.find(" Influence"), -1);
+    const std::uint64_t revision = list.revision();
+    EXPECT_EQ(list.add("Influence "), 2);
+    EXPECT_EQ(list.revision(), revision);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(withoutTrailingBlanks("a b \t "), "a b");
+    EXPECT_EQ(withoutTrailingBlanks("   "), "");
+
+    TextList plain(true);
+    plain.assign({"Influence   ", "Influence  "});
+    EXPECT_EQ(plain.count(), 2);
+    EXPECT_EQ(plain.find("Influence"), -1);
+}
+
+TEST(ListPair, APairThatIgnoresTrailingBlanksMovesEachTextOnce)
+{
+    ListPair pair(true);
+    pair.available.assign({"Alpha  ", "Beta ", "Alpha   "});
+    EXPECT_EQ(texts(pair.available), (std::vector<std::string>{"Alpha  ", "Beta "}));
+    pair.current.add("Beta  ");
+    pair.available.select(1);
+    pair.MoveToCurrent(true);  // Current holds it under the other spelling
+    EXPECT_EQ(texts(pair.current), (std::vector<std::string>{"Beta  "}));
+    EXPECT_EQ(pair.available.count(), 2);
+    pair.available.select(0);
+    pair.MoveToCurrent(true);
+    pair.current.select(1);
+    pair.MoveBack();
+    pair.current.select(0);
+    pair.MoveBack();
+    // "Beta " was there already: one entry still.
+    EXPECT_EQ(texts(pair.available), (std::vector<std::string>{"Alpha  ", "Beta "}));
+    EXPECT_TRUE(pair.current.empty());
+}
+
 TEST(ListPair, MoveToCurrentRefusesANameCurrentHolds)
 {
     ListPair pair = pairOf({"a", "b", "c"});

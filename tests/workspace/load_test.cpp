@@ -113,9 +113,10 @@ TEST_F(Load, EffectNamesKeepTheirBlanksAndADashBecomesOne)
          "Ancillary c\n    Effect Influence 1\n"
          "Ancillary d\n    Effect NoValue\n    Effect \n    Effect Command  3\n");
     EXPECT_EQ(ws().effectCatalogue, (Names{"Influence  ", "Influence ", "NoValue", "Command  "}));
-    // a is shown, its effect in Current; every other name is Available.
+    // a is shown, its effect in Current; every other effect is Available
+    // ("Influence " is the effect Current holds).
     EXPECT_EQ(texts(panel().effects.current), Names{"Influence  "});
-    EXPECT_EQ(texts(panel().effects.available), (Names{"Command  ", "Influence ", "NoValue"}));
+    EXPECT_EQ(texts(panel().effects.available), (Names{"Command  ", "NoValue"}));
 }
 
 TEST_F(Load, ALoadAfterEditsDropsThem)

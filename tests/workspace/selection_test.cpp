@@ -209,53 +209,72 @@ TEST_F(Selection, EffectsOfTwoSpellingsShowInTheirOrder)
     EXPECT_EQ(panel().value, "1");
 }
 
-TEST_F(Selection, AnEffectNotAvailableIsAnnouncedAndTheRestShown)
+TEST_F(Selection, ANegativeValueAfterTwoBlanksIsFoundUnderTheCataloguesName)
 {
     load("Ancillary a\n    Effect Influence  -3\n    Effect Command  2\n");
-    EXPECT_EQ(loadMessages, Names{"Effect not found"});
-    EXPECT_EQ(texts(panel().effects.current), Names{"Command  "});
+    EXPECT_TRUE(loadMessages.empty());
     EXPECT_EQ(ws().effectCatalogue, (Names{"Influence   ", "Command  "}));
+    EXPECT_EQ(texts(panel().effects.current), (Names{"Influence   ", "Command  "}));
+    EXPECT_EQ(panel().value, "-3");
 }
 
-TEST_F(Selection, AnEffectNamedTwiceShowsOnceAndIsAnnounced)
+TEST_F(Selection, AnEffectNotAvailableIsAnnouncedAndTheRestShown)
+{
+    // The display looks for "Anti  ", the catalogue holds "Anti Cavalry ".
+    load("Ancillary a\n    Effect Anti-Cavalry 3\n    Effect Command  2\n");
+    EXPECT_EQ(loadMessages, Names{"Effect not found"});
+    EXPECT_EQ(texts(panel().effects.current), Names{"Command  "});
+    EXPECT_EQ(session->CommitRecord().effects, "Anti-Cavalry 3/Command  2/");
+}
+
+TEST_F(Selection, AnEffectNamedTwiceShowsOnceIsAnnouncedAndIsKept)
 {
     load("Ancillary a\n    Effect Influence  1\n    Effect Influence  2\n");
     EXPECT_EQ(loadMessages, Names{"Effect not found"});
     EXPECT_EQ(texts(panel().effects.current), Names{"Influence  "});
+    EXPECT_EQ(session->CommitRecord().effects, "Influence  1/Influence  2/");
 }
 
-TEST_F(Selection, CulturesAreFoundAsSubstringsWithLetterCase)
+// A box is ticked by its own word, letter case significant; a word that only
+// contains it ticks nothing and stays as it is.
+TEST_F(Selection, CulturesAreTickedByTheirOwnWordsAlone)
 {
-    load("Ancillary a\n    ExcludeCultures greek, roman\n"
+    load("Ancillary a\n    ExcludeCultures greek,roman\n"
          "Ancillary b\n    ExcludeCultures romans\n"
-         "Ancillary c\n    ExcludeCultures Greek\n");
+         "Ancillary c\n    ExcludeCultures Greek\n"
+         "Ancillary d\n    ExcludeCultures middle_eastern, eastern_european\n");
     EXPECT_TRUE(panel().culture(Culture::Greek));
     EXPECT_TRUE(panel().culture(Culture::Roman));
     EXPECT_EQ(panel().culturesLine, "greek, roman");
-    pick("b");
-    EXPECT_TRUE(panel().culture(Culture::Roman));
-    EXPECT_EQ(panel().culturesLine, "roman");
-    pick("c");
-    for (bool ticked : panel().cultures) EXPECT_FALSE(ticked);
-    EXPECT_EQ(panel().culturesLine, "");
+    const struct {
+        const char* name;
+        const char* line;
+    } others[] = {{"b", "romans"}, {"c", "Greek"}, {"d", "middle_eastern, eastern_european"}};
+    for (const auto& other : others) {
+        pick(other.name);
+        for (bool ticked : panel().cultures) EXPECT_FALSE(ticked) << other.name;
+        EXPECT_EQ(panel().culturesLine, other.line);
+        EXPECT_EQ(session->CommitRecord().excludeCultures, other.line);
+    }
     EXPECT_TRUE(panel().edited.empty());
 }
 
-TEST_F(Selection, ExclusionPiecesAfterTheFirstLoseOneCharacter)
+TEST_F(Selection, ExclusionPiecesAreNamesWithoutTheBlanksAroundThem)
 {
-    load("Ancillary x\n    ExcludedAncillaries a, b,c\n"
+    load("Ancillary x\n    ExcludedAncillaries a, b,c ,\tx\n"
          "Ancillary a\nAncillary b\nAncillary c\n");
     pick("x");
-    EXPECT_EQ(panel().excludedLine, "a, b,c");
-    EXPECT_EQ(texts(panel().excluded.current), (Names{"a", "b"}));
-    EXPECT_EQ(texts(panel().excluded.available), (Names{"c", "x"}));
+    EXPECT_EQ(panel().excludedLine, "a, b,c ,\tx");
+    EXPECT_EQ(texts(panel().excluded.current), (Names{"a", "b", "c", "x"}));
+    EXPECT_TRUE(panel().excluded.available.empty());
 }
 
-TEST_F(Selection, ANameExcludedTwiceEndsUpOnceAndUnknownNamesAreSkippedSilently)
+TEST_F(Selection, ANameExcludedTwiceEndsUpOnceAndUnknownNamesAreKeptSilently)
 {
     load("Ancillary x\n    ExcludedAncillaries a, a, nobody\nAncillary a\n");
     pick("x");
     EXPECT_EQ(texts(panel().excluded.current), Names{"a"});
+    EXPECT_EQ(session->CommitRecord().excludedAncillaries, "a, nobody");
     EXPECT_TRUE(window.messages.empty());
 }
 
