@@ -119,26 +119,16 @@ private:
         extendBlock(span);
     }
 
-    // A definition line whose value could not be taken out of it: part of
-    // the block, changing nothing.
-    void notePassedOver(std::string_view line)
-    {
-        extendBlock(lastLine());
-        keep(line, records_.count() - 1, -1);
-    }
-
+    // A definition line of `field`; one whose value cannot be taken out of
+    // it ("Image" with nothing after it, as the writer writes an empty one)
+    // changes nothing, but is the field's line all the same.
     template <typename Field, typename Extract>
-    void definitionLine(std::string_view line, DefinitionField field, Field AncillaryRecord::*member,
-                        Extract extract)
+    void definitionLine(DefinitionField field, Field AncillaryRecord::*member, Extract extract)
     {
         AncillaryRecord* r = current();
         if (!r) return;
-        if (auto v = extract()) {
-            store(r->*member, *v);
-            noteField(field);
-        } else {
-            notePassedOver(line);
-        }
+        if (auto v = extract()) store(r->*member, *v);
+        noteField(field);
     }
 
     void topLevel(std::string_view line)
@@ -156,23 +146,23 @@ private:
             break;
         }
         case TopLevelLine::Image:
-            definitionLine(line, DefinitionField::Image, &AncillaryRecord::image,
+            definitionLine(DefinitionField::Image, &AncillaryRecord::image,
                            [&] { return keywordWord(line, grammar::kImage); });
             break;
         case TopLevelLine::ExcludedAncillaries:
-            definitionLine(line, DefinitionField::ExcludedAncillaries, &AncillaryRecord::excludedAncillaries,
+            definitionLine(DefinitionField::ExcludedAncillaries, &AncillaryRecord::excludedAncillaries,
                            [&] { return keywordRest(line, grammar::kExcludedAncillaries); });
             break;
         case TopLevelLine::ExcludeCultures:
-            definitionLine(line, DefinitionField::ExcludeCultures, &AncillaryRecord::excludeCultures,
+            definitionLine(DefinitionField::ExcludeCultures, &AncillaryRecord::excludeCultures,
                            [&] { return keywordRest(line, grammar::kExcludeCultures); });
             break;
         case TopLevelLine::EffectsDescription:
-            definitionLine(line, DefinitionField::EffectsDescription, &AncillaryRecord::effectsDescription,
+            definitionLine(DefinitionField::EffectsDescription, &AncillaryRecord::effectsDescription,
                            [&] { return keywordRest(line, grammar::kEffectsDescription); });
             break;
         case TopLevelLine::Description:
-            definitionLine(line, DefinitionField::Description, &AncillaryRecord::description,
+            definitionLine(DefinitionField::Description, &AncillaryRecord::description,
                            [&] { return keywordWord(line, grammar::kDescription); });
             break;
         case TopLevelLine::Effect:

@@ -31,8 +31,8 @@ struct ByteSpan {
     [[nodiscard]] bool empty() const noexcept { return begin == end; }
 };
 
-// The lines of a definition block by the field they gave its record. A
-// field's lines are those whose value was stored (the last one decides);
+// The lines of a definition block by the field they are of. A field's lines
+// are those of its keyword (the last that holds a value decides);
 // "Effect" lines give one entry each, up to the entry that no longer fits
 // the effects text: those after it are in extraEffects, kept as they stand.
 enum class DefinitionField { Image, Unique, ExcludedAncillaries, ExcludeCultures, Description, EffectsDescription, Effect };

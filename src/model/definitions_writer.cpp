@@ -139,7 +139,7 @@ std::string formatTimeText(const platform::LocalTime& time)
 
 void writeDefinitions(const RecordList& records, const platform::LocalTime& time, std::string& out)
 {
-    out += ";This file was generated from the Brimwick Orvale v";
+    out += kHeaderStart;
     out += kProgramVersion;
     out += "\r\n;";
     out += formatTimeText(time);
@@ -156,6 +156,10 @@ std::string writeDefinitions(const RecordList& records, const platform::LocalTim
     writeDefinitions(records, time, out);
     return out;
 }
+
+void writeDefinitionBlock(const AncillaryRecord& record, std::string& out) { appendDefinitionBlock(out, record); }
+
+void writeTriggerBlock(const AncillaryRecord& record, std::string& out) { appendTriggerBlock(out, record); }
 
 std::string conditionsText(const TriggerRecord& trigger)
 {

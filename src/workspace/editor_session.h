@@ -37,13 +37,17 @@
 // through WindowServices::showMessage with the exact texts below.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/definitions_document.h"
 #include "model/definitions_reader.h"
 #include "model/records.h"
 #include "workspace/editing_panel.h"
+#include "platform/files.h"
 #include "workspace/game_folder.h"
 #include "workspace/window_services.h"
 #include "workspace/workspace.h"
@@ -57,10 +61,16 @@ inline constexpr std::string_view kSaveFailedMessage =
     "Failed to open export_descr_ancillaries.txt for saving! Fatal Error";
 inline constexpr std::string_view kDiscardQuestion = "Discard the unsaved changes?";
 
-// The message shown once by a load whose reading stopped at a line the
-// grammar does not know: its line number and text, and that the rest of the
-// file is not loaded and would be dropped by Save.
-[[nodiscard]] std::string stoppedEarlyMessage(const ReadReport& report);
+// The message a load shows, once per folder in a run, when the file holds
+// lines the grammar does not know: how many, the first dozen with their line
+// numbers (then "and N more"), and that they are kept as they stand.
+[[nodiscard]] std::string keptLinesMessage(const ReadReport& report);
+
+// Asked by Save when the definitions file on disk is no longer the one the
+// last load read; No writes nothing and keeps the edits.
+inline constexpr std::string_view kChangedOutsideQuestion =
+    "export_descr_ancillaries.txt was changed by another program since it was loaded. Overwrite it with your "
+    "edits?";
 
 // The messages of a definitions file at `path` that is not loaded: a Git LFS
 // pointer; larger than the editor reads (its size and the limit, in bytes);
@@ -96,9 +106,11 @@ public:
     // box at "0 Ancillaries", when the file cannot be read: missing or not a
     // regular file (silently), a Git LFS pointer, too large, or changing
     // while read (each with its message). "could not find" is shown for each
-    // trigger without its ancillary, and one message (stoppedEarlyMessage)
-    // when reading stopped early. A UTF-8 byte-order mark before the first
-    // line is passed over, and written again by Save.
+    // Reading goes on past lines the grammar does not know, which stay in
+    // the file: keptLinesMessage tells of them once per folder in a run.
+    // One message (unmatchedTriggersMessage) lists the triggers without an
+    // ancillary before them. A UTF-8 byte-order mark before the first line
+    // is passed over and kept.
     bool LoadWorkspace();
 
     // The report of the last read of the definitions file.
@@ -141,10 +153,18 @@ public:
     // "Undo Ancillary Changes": drops the shown ancillary's edited copy and
     // shows its record as last loaded or saved.
     void UndoAncillary();
-    // "Save": commits the shown ancillary, puts every edited copy over its
-    // record, writes the whole definitions file (beside the old one, keeping
-    // it as export_descr_ancillaries.txt.bak) and loads it again, showing the
-    // same ancillary as before. On any failure: kSaveFailedMessage, the file
+    // "Save": commits the shown ancillary and edits the definitions file as
+    // loaded: only the records whose committed form differs from the
+    // committed form of their record as loaded change, and in them only the
+    // lines of the fields that differ (editDefinitions); new ancillaries are
+    // added. The new bytes must read back to the records meant (else their
+    // losses are told and nothing is written); a file changed on disk since
+    // the load is written over only when kChangedOutsideQuestion is answered
+    // Yes. The new file goes in beside the old one, which is kept as
+    // export_descr_ancillaries.txt.bak; then the workspace is loaded again,
+    // showing the same ancillary as before. With nothing changed nothing is
+    // written, and the workspace is loaded again. With no file, or an empty
+    // one, the whole file is written. On any failure: a message, the file
     // exactly as it was, the edits kept (a later Save writes them all), the
     // display unchanged; false. A file the last load could not read (a Git
     // LFS pointer, too large, changing) is not written over: its message is
@@ -204,6 +224,11 @@ public:
     [[nodiscard]] std::string exclusionTooltip(const TextList& list) const;
     // Index in records of the first record named `name`, or -1.
     [[nodiscard]] int findRecord(std::string_view name) const;
+    // Further triggers in the file acquiring the ancillary `name` besides the
+    // one shown and edited, kept as they stand.
+    [[nodiscard]] int moreTriggersOf(std::string_view name) const;
+    // The names of every trigger block of the file as loaded.
+    [[nodiscard]] std::vector<std::string> fileTriggerNames() const;
 
     [[nodiscard]] const Workspace& workspace() const noexcept { return ws_; }
     [[nodiscard]] EditingPanel& panel() noexcept { return panel_; }
@@ -218,6 +243,14 @@ private:
     // Fills the lists of the panel from the records read and shows the first.
     void listRecords();
 
+    // The records read from the file that Save changes, each merged from its
+    // record as loaded and the fields its edited copy changes.
+    [[nodiscard]] std::vector<RecordEdit> documentEdits() const;
+    // The records added since the load, as Save writes them.
+    [[nodiscard]] std::vector<AncillaryRecord> addedRecords() const;
+    // True when the file at `path` is no longer what the last load read.
+    [[nodiscard]] bool changedSinceLoad(const std::string& path) const;
+
     void storeIntoEditedCopy(int prev, int cur);
     void recordPreviousEdits(int prev, int k);
 
@@ -228,10 +261,12 @@ private:
     ReadReport report_;
     // A new ancillary was added since the last load.
     bool ancillaryAdded_ = false;
-    // Set once a save replaced a file that was not read whole: its .bak then
-    // holds the only copy of the part that was not loaded, and later saves of
-    // this folder leave that .bak alone.
-    bool backupHoldsUnreadPart_ = false;
+    // The definitions file as the last load read it, which Save edits, and
+    // its stamp then (nothing when there was no file).
+    std::string fileBytes_;
+    std::optional<platform::FileStamp> fileStamp_;
+    // Folders whose kept lines this run has told of.
+    std::set<std::string> keptLinesTold_;
     // Why Save must not write over the definitions file the last load could
     // not read; empty when it may.
     std::string saveRefusal_;

@@ -1,11 +1,13 @@
 // The session's start-up, loading and saving of the definitions file, and
 // the change of game folder that loads another.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "model/definitions_document.h"
 #include "model/definitions_reader.h"
 #include "model/definitions_writer.h"
 #include "model/name_index.h"
@@ -38,12 +40,20 @@ private:
 
 }  // namespace
 
-std::string stoppedEarlyMessage(const ReadReport& report)
+std::string keptLinesMessage(const ReadReport& report)
 {
-    return "Reading export_descr_ancillaries.txt stopped at line " + std::to_string(report.stopLine) +
-           ", which it does not understand:\n" + report.stopText +
-           "\nThe rest of the file is not loaded, and Save would drop it "
-           "(the file as it is now is kept as export_descr_ancillaries.txt.bak).";
+    const std::size_t count = report.keptLines.size();
+    if (count == 0) return {};
+    std::string text = "export_descr_ancillaries.txt holds " + std::to_string(count) +
+                       (count == 1 ? " line that the editor does not know. It is" : " lines that the editor does not know. They are") +
+                       " kept in the file as " + (count == 1 ? "it stands" : "they stand") +
+                       ", and Save leaves " + (count == 1 ? "it" : "them") + " there, but the editor cannot change " +
+                       (count == 1 ? "it" : "them") + ":";
+    constexpr std::size_t kShown = 12;
+    for (std::size_t i = 0; i < count && i < kShown; ++i)
+        text += "\nline " + std::to_string(report.keptLines[i].line) + ": " + report.keptLines[i].text;
+    if (count > kShown) text += "\nand " + std::to_string(count - kShown) + " more";
+    return text;
 }
 
 std::string gitLfsPointerMessage(std::string_view path)
@@ -95,6 +105,8 @@ void EditorSession::emptyWorkspace()
     ws_.eventList.clear();
     ws_.shownIndex = -1;
     report_ = ReadReport{};
+    fileBytes_.clear();
+    fileStamp_.reset();
     ancillaryAdded_ = false;
     saveRefusal_.clear();
 }
@@ -103,7 +115,7 @@ bool EditorSession::LoadWorkspace()
 {
     emptyWorkspace();
     const std::string path = folder_.definitionsPath();
-    const platform::FileRead file = platform::readDataFile(path);
+    platform::FileRead file = platform::readDataFile(path);
     std::string refusal;
     switch (file.status) {
     case platform::ReadStatus::Ok: break;
@@ -120,9 +132,13 @@ bool EditorSession::LoadWorkspace()
         return false;
     }
 
-    report_ = readDefinitions(file.bytes, ws_.records, ws_.names,
-                              [this](std::string_view text) { window_.showMessage(text); });
-    if (report_.stoppedEarly) window_.showMessage(stoppedEarlyMessage(report_));
+    fileStamp_ = platform::fileStamp(path);
+    fileBytes_ = std::move(file.bytes);
+    report_ = readDefinitions(fileBytes_, ws_.records, ws_.names);
+    if (!report_.keptLines.empty() && keptLinesTold_.insert(folder_.text()).second)
+        window_.showMessage(keptLinesMessage(report_));
+    if (const std::string unmatched = unmatchedTriggersMessage(report_); !unmatched.empty())
+        window_.showMessage(unmatched);
     listRecords();
     return true;
 }
@@ -165,22 +181,41 @@ bool EditorSession::SaveAll()
             ws_.editedRecords.append(std::move(committed));
         }
     }
-    for (const std::string& name : panel_.edited.entries()) {
-        const int r = findRecord(name);
-        const int e = ws_.editedRecords.findByName(name);
-        if (r >= 0 && e >= 0) ws_.records[r] = ws_.editedRecords[e];
+
+    const std::string path = folder_.definitionsPath();
+    const std::size_t start = report_.byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
+    DocumentSave save;
+    if (fileBytes_.size() <= start) {
+        // No file to start from: the whole file is written, header included.
+        RecordList all = ws_.records;
+        for (const std::string& name : panel_.edited.entries()) {
+            const int r = findRecord(name);
+            const int e = ws_.editedRecords.findByName(name);
+            if (r >= 0 && e >= 0) all[r] = ws_.editedRecords[e];
+        }
+        save.bytes = fileBytes_;
+        writeDefinitions(all, platform::localTimeNow(), save.bytes);
+        for (const AncillaryRecord& r : all) save.newTriggers += r.trigger.name.empty() ? 0 : 1;
+        save.expected = std::move(all);
+        save.changed = true;
+    } else {
+        save = editDefinitions(fileBytes_, report_, ws_.records, documentEdits(), addedRecords(),
+                               platform::localTimeNow());
     }
 
-    // A byte-order mark the file began with stays before its first line.
-    std::string bytes = report_.byteOrderMark ? std::string(kUtf8ByteOrderMark) : std::string();
-    writeDefinitions(ws_.records, platform::localTimeNow(), bytes);
-    const platform::WriteStatus status = platform::replaceFile(
-        folder_.definitionsPath(), bytes, platform::ReplaceOptions{.keepBackup = !backupHoldsUnreadPart_});
-    if (status != platform::WriteStatus::Ok) {
-        window_.showMessage(kSaveFailedMessage);
-        return false;
+    if (save.changed) {
+        if (const std::string losses = readBackLosses(save, report_); !losses.empty()) {
+            window_.showMessage(losses);
+            return false;
+        }
+        if (changedSinceLoad(path) && !window_.askYesNo(kChangedOutsideQuestion)) return false;
+        const platform::WriteStatus status =
+            platform::replaceFile(path, save.bytes, platform::ReplaceOptions{.keepBackup = true});
+        if (status != platform::WriteStatus::Ok) {
+            window_.showMessage(kSaveFailedMessage);
+            return false;
+        }
     }
-    if (report_.stoppedEarly) backupHoldsUnreadPart_ = true;
 
     LoadWorkspace();
     if (s >= 0 && s < panel_.ancillaries.count()) {
@@ -190,13 +225,89 @@ bool EditorSession::SaveAll()
     return true;
 }
 
+std::vector<RecordEdit> EditorSession::documentEdits() const
+{
+    std::vector<RecordEdit> edits;
+    const int read = static_cast<int>(report_.layouts.size());
+    // The display and commit of a record as loaded run on copies, so that
+    // the panel the user sees stays as it is.
+    std::optional<EditingPanel> scratch;
+    for (const std::string& name : panel_.edited.entries()) {
+        const int r = findRecord(name);
+        const int e = ws_.editedRecords.findByName(name);
+        if (r < 0 || e < 0 || r >= read) continue;
+        const AncillaryRecord& edited = ws_.editedRecords[e];
+        const AncillaryRecord& loaded = ws_.records[r];
+        if (!scratch) scratch = panel_;
+        AncillaryRecord workingCopy = loaded;
+        int valueIndex = ws_.valueIndex;
+        PanelOps ops(*scratch, workingCopy, valueIndex, nullptr);
+        scratch->ancillaries.select(scratch->ancillaries.find(name));
+        ops.display(workingCopy);
+        const AncillaryRecord unedited = ops.commit();
+        if (edited == unedited) continue;
+
+        // A field the edits left as the display gave it keeps the file's value.
+        AncillaryRecord next = loaded;
+        const auto take = [&](auto member) {
+            if (!(edited.*member == unedited.*member)) next.*member = edited.*member;
+        };
+        take(&AncillaryRecord::image);
+        take(&AncillaryRecord::unique);
+        take(&AncillaryRecord::excludedAncillaries);
+        take(&AncillaryRecord::excludeCultures);
+        take(&AncillaryRecord::description);
+        take(&AncillaryRecord::effectsDescription);
+        take(&AncillaryRecord::effects);
+        take(&AncillaryRecord::trigger);
+        edits.push_back({r, std::move(next)});
+    }
+    return edits;
+}
+
+std::vector<AncillaryRecord> EditorSession::addedRecords() const
+{
+    std::vector<AncillaryRecord> added;
+    for (int k = static_cast<int>(report_.layouts.size()); k < ws_.records.count(); ++k) {
+        const AncillaryRecord& record = ws_.records[k];
+        const int e = ws_.editedRecords.findByName(record.name);
+        added.push_back(e >= 0 && findRecord(record.name) == k ? ws_.editedRecords[e] : record);
+    }
+    return added;
+}
+
+bool EditorSession::changedSinceLoad(const std::string& path) const
+{
+    const std::optional<platform::FileStamp> now = platform::fileStamp(path);
+    if (!fileStamp_ || !now) return fileStamp_.has_value() != now.has_value();
+    if (*now == *fileStamp_) return false;
+    // A new time alone is no change: the bytes decide.
+    const platform::FileRead file = platform::readDataFile(path);
+    return file.status != platform::ReadStatus::Ok || file.bytes != fileBytes_;
+}
+
+int EditorSession::moreTriggersOf(std::string_view name) const
+{
+    const int r = findRecord(name);
+    return r >= 0 && static_cast<std::size_t>(r) < report_.layouts.size()
+               ? report_.layouts[static_cast<std::size_t>(r)].moreTriggers
+               : 0;
+}
+
+std::vector<std::string> EditorSession::fileTriggerNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(report_.triggers.size());
+    for (const auto& t : report_.triggers) names.push_back(t.name.str());
+    return names;
+}
+
 void EditorSession::ChangeGameFolder()
 {
     const std::optional<std::string> chosen = window_.chooseFolder(kFolderBrowserTitle);
     if (!chosen || chosen->empty()) return;
     if (hasUnsavedEdits() && !window_.askYesNo(kDiscardQuestion)) return;
     folder_.setChosen(*chosen);
-    backupHoldsUnreadPart_ = false;
     panel_.gamePath = folder_.text();
     LoadWorkspace();
     folder_.remember();

@@ -13,63 +13,96 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRop = std::string(ORVALE_CORPUS_DIR) + "/rop";
+const std::string kCorpus = std::string(ORVALE_CORPUS_DIR);
 
-int withTrigger(const RecordList& records)
+// The lines of a file, each with its line end.
+std::vector<std::string> linesOf(const std::string& bytes)
 {
-    return static_cast<int>(
-        std::count_if(records.begin(), records.end(), [](const AncillaryRecord& r) { return !r.trigger.name.empty(); }));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') end += 2;
+        else ++end;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
 }
 
-class Corpus : public SessionTest {};
-
-TEST_F(Corpus, LoadSaveUnchangedAndLoadAgainKeepsEveryRecord)
+// How many lines of `a` and `b` differ: lines before the first difference
+// and after the last one are alike, everything between them differs.
+std::size_t differingLines(const std::string& a, const std::string& b)
 {
-    if (!fs::exists(kRop + "/data/export_descr_ancillaries.txt")) GTEST_SKIP() << "corpus not present: " << kRop;
-    // Into the folder named without its final separator: MinGW's copy would copy nothing.
-    fs::copy(kRop, fs::path(folder.path()).parent_path(), fs::copy_options::recursive);
-    // The copy is ours to write, whatever the corpus's own permissions.
-    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
-        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    const std::vector<std::string> x = linesOf(a);
+    const std::vector<std::string> y = linesOf(b);
+    std::size_t head = 0;
+    while (head < x.size() && head < y.size() && x[head] == y[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < x.size() - head && tail < y.size() - head && x[x.size() - 1 - tail] == y[y.size() - 1 - tail]) ++tail;
+    return std::max(x.size(), y.size()) - head - tail;
+}
+
+class Corpus : public SessionTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // A copy of the mod's game folder in the test's folder: the corpus is never written.
+    bool copyMod(const std::string& mod)
+    {
+        if (!fs::exists(mod + "/data/export_descr_ancillaries.txt")) return false;
+        // Into the folder named without its final separator: MinGW's copy would copy nothing.
+        fs::copy(mod, fs::path(folder.path()).parent_path(), fs::copy_options::recursive);
+        // The copy is ours to write, whatever the corpus's own permissions.
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        return true;
+    }
+};
+
+// A real mod saved with nothing edited stays byte for byte what it was:
+// every comment, every second trigger and every line the reader does not
+// know; ticking "Unique" on the ancillary shown first changes one line.
+TEST_P(Corpus, SaveKeepsTheFileAndAnEditChangesOneLine)
+{
+    const std::string mod = kCorpus + "/" + GetParam();
+    if (!copyMod(mod)) GTEST_SKIP() << "corpus not present: " << mod;
     const std::string original = folder.read(kDefinitions);
 
     open();
     ASSERT_TRUE(session->LoadWorkspace());
-    EXPECT_EQ(std::count(window.messages.begin(), window.messages.end(), "could not find"), 2);
-    EXPECT_FALSE(session->lastReadReport().stoppedEarly);
     const RecordList first = ws().records;
-    ASSERT_EQ(first.count(), 260);
-    EXPECT_EQ(withTrigger(first), 160);
-    EXPECT_EQ(panel().count, "260 Ancillaries");
+    ASSERT_GT(first.count(), 0);
     const std::string shown = shownName();
-    const AncillaryRecord normalised = session->CommitRecord();
     EXPECT_FALSE(session->hasUnsavedEdits());
 
     window.forget();
     ASSERT_TRUE(session->SaveAll());
-    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), original);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(folder.read(kDefinitions) == original) << "an unedited save changed the file";
+    EXPECT_FALSE(folder.exists("data/export_descr_ancillaries.txt.bak"));
     EXPECT_EQ(shownName(), shown);
 
-    // What was saved reads back whole: a fresh load of the saved file.
-    window.forget();
-    ASSERT_TRUE(session->LoadWorkspace());
-    EXPECT_EQ(std::count(window.messages.begin(), window.messages.end(), "could not find"), 0);
+    panel().unique = !panel().unique;
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_TRUE(window.messages.empty());
+    const std::string saved = folder.read(kDefinitions);
+    EXPECT_EQ(differingLines(original, saved), 1u);
+    EXPECT_TRUE(folder.read("data/export_descr_ancillaries.txt.bak") == original);
+
+    // What was saved reads back whole: every record as before, the shown
+    // one with its "Unique" changed.
     const RecordList& again = ws().records;
-    ASSERT_EQ(again.count(), 260);
-    EXPECT_EQ(withTrigger(again), 160);
+    ASSERT_EQ(again.count(), first.count());
     for (int i = 0; i < again.count(); ++i) {
-        if (first[i].name == shown)
-            EXPECT_EQ(again[i], normalised) << "the shown record, in its committed form";
-        else
-            EXPECT_EQ(again[i], first[i]) << first[i].name.view();
-    }
-    for (const AncillaryRecord& r : again) {
-        EXPECT_NE(r.trigger.name, "trigger_Navigator2");
-        EXPECT_NE(r.trigger.name, "trigger_seamaster2");
+        AncillaryRecord expected = first[i];
+        if (i == session->findRecord(shown)) expected.unique = expected.unique ? 0 : 1;
+        EXPECT_EQ(again[i], expected) << first[i].name.view();
     }
     // The corpus itself is untouched.
-    EXPECT_EQ(readBytes(kRop + "/data/export_descr_ancillaries.txt"), original);
+    EXPECT_EQ(readBytes(mod + "/data/export_descr_ancillaries.txt"), original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Mods, Corpus, ::testing::Values("rop", "rtwbi", "kingdoms"));
 
 }  // namespace
 }  // namespace orvale::test

@@ -133,30 +133,38 @@ TEST_F(Load, ALoadAfterEditsDropsThem)
     EXPECT_FALSE(panel().unique);
 }
 
-TEST_F(Load, ATriggerWithoutItsAncillaryIsAnnounced)
+TEST_F(Load, TriggersWithoutTheirAncillaryAreListedInOneMessage)
 {
     load("Ancillary a\n"
-         "Trigger trigger_ghost\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary ghost chance 1\n");
-    EXPECT_EQ(loadMessages, Names{"could not find"});
-    EXPECT_EQ(session->lastReadReport().droppedTriggerCount(), 1u);
+         "Trigger trigger_ghost\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary ghost chance 1\n"
+         "Trigger trigger_shade\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary shade chance 1\n");
+    EXPECT_EQ(loadMessages, Names{"could not find the ancillaries of these triggers, which are kept in the file as "
+                                  "they stand:\ntrigger_ghost (line 2)\ntrigger_shade (line 5)"});
+    EXPECT_EQ(session->lastReadReport().unmatchedTriggerCount(), 2u);
 }
 
-TEST_F(Load, ReadingThatStopsEarlyIsToldOnceWithTheLine)
+TEST_F(Load, LinesTheGrammarDoesNotKnowAreReadPastAndToldOncePerFolder)
 {
-    load("Ancillary a\n"
-         "    Image a.tga\n"
-         "; a comment\n"
-         "    Unknown line here\n"
-         "Ancillary b\n"
-         "Trigger trigger_b\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary b chance 1\n");
+    std::string file = "Ancillary a\n    Image a.tga\n; a comment\n    Unknown line here\n";
+    for (int i = 0; i < 13; ++i) file += "    Hidden\n";
+    file += "Ancillary b\nTrigger trigger_b\n    WhenToTest CharacterTurnEnd\n    AcquireAncillary b chance 1\n";
+    load(file);
     ASSERT_EQ(loadMessages.size(), 1u);
-    EXPECT_EQ(loadMessages[0],
-              "Reading export_descr_ancillaries.txt stopped at line 4, which it does not understand:\n"
-              "Unknown line here\n"
-              "The rest of the file is not loaded, and Save would drop it "
-              "(the file as it is now is kept as export_descr_ancillaries.txt.bak).");
-    EXPECT_EQ(stoppedEarlyMessage(session->lastReadReport()), loadMessages[0]);
-    EXPECT_EQ(texts(panel().ancillaries), Names{"a"});
+    std::string expected = "export_descr_ancillaries.txt holds 14 lines that the editor does not know. They are kept "
+                           "in the file as they stand, and Save leaves them there, but the editor cannot change them:"
+                           "\nline 4: Unknown line here";
+    for (int line = 5; line <= 15; ++line) expected += "\nline " + std::to_string(line) + ": Hidden";
+    expected += "\nand 2 more";
+    EXPECT_EQ(loadMessages[0], expected);
+    EXPECT_EQ(keptLinesMessage(session->lastReadReport()), loadMessages[0]);
+    EXPECT_EQ(texts(panel().ancillaries), (Names{"a", "b"}));
+    EXPECT_EQ(record("b").trigger.chance, "1");
+
+    // Not again for the same folder in this run: neither a new load nor a save's.
+    EXPECT_TRUE(session->LoadWorkspace());
+    panel().unique = true;
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_TRUE(window.messages.empty());
 }
 
 TEST_F(Load, ShowingTheFirstAncillaryRepaintsThePreviewOnce)

@@ -167,50 +167,60 @@ TEST_F(Save, AfterASaveTheWorkspaceIsAFreshLoadOfTheSavedFile)
         EXPECT_EQ(ws().effectCatalogue, fresh.workspace().effectCatalogue);
         EXPECT_EQ(ws().eventList, fresh.workspace().eventList);
         EXPECT_EQ(panel().ancillaries.entries(), fresh.panel().ancillaries.entries());
-        EXPECT_EQ(window.messages, otherWindow.messages);
-        EXPECT_EQ(session->lastReadReport().stoppedEarly, fresh.lastReadReport().stoppedEarly);
+        // The kept line was told of once in this run, at the first load.
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(otherWindow.messages.size(), session->lastReadReport().keptLines.size());
+        EXPECT_EQ(session->lastReadReport().keptLines.size(), fresh.lastReadReport().keptLines.size());
         EXPECT_EQ(session->lastReadReport().triggers.size(), fresh.lastReadReport().triggers.size());
         window.forget();
     }
 }
 
-TEST_F(Save, SaveWithNothingEditedRewritesTheFileInNormalisedForm)
+// Nothing edited, or only looked at: nothing is written, not even a .bak,
+// and the workspace is loaded again.
+TEST_F(Save, SaveWithNothingEditedWritesNothing)
 {
     load(kFile);
+    pick("b");
+    pick("a");
+    int repaints = 0;
+    window.onRepaint = [&] { ++repaints; };
     ASSERT_TRUE(session->SaveAll());
-    const std::string file = folder.read(kDefinitions);
-    EXPECT_EQ(file.rfind(";This file was generated from the Brimwick Orvale v1.03\r\n", 0), 0u);
-    EXPECT_EQ(file.find(";the original file"), std::string::npos);
-    EXPECT_NE(file.find("    ExcludeCultures greek, roman\r\n"), std::string::npos);
+    EXPECT_EQ(folder.read(kDefinitions), kFile);
+    EXPECT_EQ(dataFolder(), Names{"export_descr_ancillaries.txt"});
     EXPECT_EQ(shownName(), "a");
-    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), kFile);
+    EXPECT_GE(repaints, 1);
+    EXPECT_TRUE(window.messages.empty());
 }
 
 TEST_F(Save, ASecondSaveKeepsTheFirstSavesFileAsBackup)
 {
     load(kFile);
+    panel().unique = true;
     ASSERT_TRUE(session->SaveAll());
     const std::string first = folder.read(kDefinitions);
-    panel().unique = true;
+    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), kFile);
+    panel().description = "a_desc";
     ASSERT_TRUE(session->SaveAll());
     EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), first);
     EXPECT_EQ(fileRecords()[0].unique, 1);
+    EXPECT_EQ(fileRecords()[0].description, "a_desc");
 }
 
-// The part of a file that was not read survives only in the .bak of the
-// first save; later saves in the same folder must not replace that copy.
-TEST_F(Save, TheBackupOfAFileNotReadWholeIsKeptThroughLaterSaves)
+// Lines the reader does not know stay where they are through any number of
+// saves, and the records after them are saved like any other.
+TEST_F(Save, LinesTheReaderDoesNotKnowSurviveEverySave)
 {
-    const std::string original = "Ancillary a\r\n    Type agent\r\nAncillary b\r\n";
+    const std::string original = "Ancillary a\r\n    Type agent\r\nAncillary b\r\n    Hidden\r\n";
     load(original);
-    ASSERT_TRUE(session->lastReadReport().stoppedEarly);
-    ASSERT_TRUE(session->SaveAll());
-    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), original);
+    pick("b");
     panel().unique = true;
     ASSERT_TRUE(session->SaveAll());
+    EXPECT_EQ(folder.read(kDefinitions), "Ancillary a\r\n    Type agent\r\nAncillary b\r\n    Unique\r\n    Hidden\r\n");
+    panel().unique = false;
     ASSERT_TRUE(session->SaveAll());
-    EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), original);
-    EXPECT_NE(folder.read(kDefinitions).find("    Unique\r\n"), std::string::npos);
+    EXPECT_EQ(folder.read(kDefinitions), original);
+    EXPECT_EQ(session->lastReadReport().keptLines.size(), 2u);
 }
 
 TEST_F(Save, SaveIntoAFolderWithoutADefinitionsFileCreatesIt)
@@ -263,10 +273,14 @@ TEST_P(SaveFault, LeavesTheFileAsItWasAndKeepsTheEdits)
     } else {
         EXPECT_EQ(dataFolder(), Names{"export_descr_ancillaries.txt"});
     }
-    // The workspace as a failed Save leaves it.
+    // The workspace as a failed Save leaves it: the records as loaded, which
+    // a later Save compares the edits with.
     EXPECT_EQ(editedNames(), (Names{"a", "b", "c"}));
-    EXPECT_EQ(record("a").unique, 1);
-    EXPECT_EQ(record("b").image, "b2.tga");
+    EXPECT_EQ(record("a").unique, 0);
+    ASSERT_NE(editedCopy("a"), nullptr);
+    EXPECT_EQ(editedCopy("a")->unique, 1);
+    ASSERT_NE(editedCopy("b"), nullptr);
+    EXPECT_EQ(editedCopy("b")->image, "b2.tga");
     EXPECT_EQ(shownName(), "b");
     EXPECT_EQ(ws().workingCopy, shownBefore);
     EXPECT_EQ(panel().image, "b2.tga");
@@ -293,11 +307,13 @@ TEST_F(Save, AFailedWriteOfALargeFileAtAnyChunkLeavesItIntact)
                "    Description some_long_description_key_" + std::to_string(i) + "\r\n"
                "    Effect Influence  1\r\n";
     load(big);
+    panel().unique = true;
     platform::setFaultPlan({});
     ASSERT_TRUE(session->SaveAll());
     const int writes = platform::writesSinceFaultPlan();
     ASSERT_GE(writes, 2) << "the file should take several writes";
     const std::string saved = folder.read(kDefinitions);
+    panel().unique = false;
     for (int k = 1; k <= writes; ++k) {
         window.forget();
         platform::FaultPlan plan;
@@ -340,7 +356,9 @@ TEST_F(Save, AFolderThatCannotBeWrittenFailsAndKeepsTheEdits)
     const std::string original = folder.read(kDefinitions);
     fs::rename(folder.file("data"), folder.file("data-moved"));
     folder.write("data", "not a folder");
+    window.answers = {true};  // the file is gone: overwrite it all the same
     EXPECT_FALSE(session->SaveAll());
+    EXPECT_EQ(window.questions, Names{std::string(kChangedOutsideQuestion)});
     EXPECT_EQ(window.messages, Names{std::string(kSaveFailedMessage)});
     fs::remove(folder.file("data"));
     fs::rename(folder.file("data-moved"), folder.file("data"));

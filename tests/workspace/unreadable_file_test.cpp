@@ -27,15 +27,14 @@ TEST_F(UnreadableFile, AByteOrderMarkIsPassedOverAndWrittenAgainBySave)
     load(file);
     EXPECT_TRUE(loadMessages.empty());
     EXPECT_TRUE(session->lastReadReport().byteOrderMark);
-    EXPECT_FALSE(session->lastReadReport().stoppedEarly);
+    EXPECT_TRUE(session->lastReadReport().keptLines.empty());
     EXPECT_EQ(texts(panel().ancillaries), Names{"scribe"});
     EXPECT_EQ(ws().records[0].image, "scribe.tga");
 
     panel().unique = true;
     ASSERT_TRUE(session->SaveAll());
     const std::string saved = folder.read(kDefinitions);
-    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF;This file was generated", 0), 0u);
-    EXPECT_NE(saved.find("    Unique\r\n"), std::string::npos);
+    EXPECT_EQ(saved, "\xEF\xBB\xBF" "Ancillary scribe\r\n    Image scribe.tga\r\n    Unique\r\n");
     EXPECT_EQ(folder.read("data/export_descr_ancillaries.txt.bak"), file);
     EXPECT_TRUE(session->lastReadReport().byteOrderMark);
     EXPECT_EQ(ws().records[0].unique, 1);
