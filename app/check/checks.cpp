@@ -332,6 +332,10 @@ public:
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
             result_.triggers = report_.triggers.size();
+            keptKeywords_.resize(records_.size());
+            for (const KeptLine& k : report_.keptLines)
+                if (k.record >= 0 && static_cast<std::size_t>(k.record) < keptKeywords_.size())
+                    keptKeywords_[static_cast<std::size_t>(k.record)].push_back(k.keyword);
 
             loadConditions();
             checkUnknownLines();
@@ -374,6 +378,17 @@ private:
             fileShown);
     }
 
+    // Record `record` has a line of `keyword` that the reader kept without
+    // reading it (a tab after the keyword, say): what that field lacks is
+    // not known, and that line has a finding of its own.
+    bool keptUnread(int record, std::string_view keyword) const
+    {
+        const auto i = static_cast<std::size_t>(record);
+        if (i >= keptKeywords_.size()) return false;
+        const auto& keywords = keptKeywords_[i];
+        return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+    }
+
     std::size_t lineOf(int record) const
     {
         const auto i = static_cast<std::size_t>(record);
@@ -408,8 +423,9 @@ private:
                     continue;
                 }
             }
-            if (inTrigger ? grammar::triggerLine(text) != grammar::TriggerLine::Other
-                          : kind != grammar::TopLevelLine::Unknown) {
+            if ((inTrigger ? grammar::triggerLine(text) != grammar::TriggerLine::Other
+                           : kind != grammar::TopLevelLine::Unknown) ||
+                isGrammarKeyword(k.keyword)) {
                 add("line-unread", k.line, "no value can be taken out of this line (" + inQuotes(text) +
                                                "); it is kept as it stands and sets no field");
                 continue;
@@ -431,6 +447,16 @@ private:
                 plural(more, "more line", "more lines") + " of " + inQuotes(keyword) + " from here on, " +
                     std::to_string(seen.count) + " in all, which the RTW grammar does not know either (--all lists every one)");
         }
+    }
+
+    static bool isGrammarKeyword(std::string_view word)
+    {
+        using namespace grammar;
+        for (const std::string_view keyword : {kAncillary, kImage, kUnique, kExcludedAncillaries, kExcludeCultures,
+                                               kDescription, kEffectsDescription, kEffect, kTrigger, kWhenToTest,
+                                               kCondition, kAnd, kAcquireAncillary})
+            if (word == keyword) return true;
+        return false;
     }
 
     // The definition keyword that a tab follows at the start of `text`.
@@ -464,7 +490,8 @@ private:
             if (!text) return;
         }
         conditions_.emplace(*text);
-        result_.conditionsFile = path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        result_.conditionsFile = std::filesystem::path(path).lexically_normal().generic_string();
     }
 
     void checkTriggers()
@@ -688,6 +715,7 @@ private:
             if (r.name.empty()) continue;
             for (const Key& key : keysOf(r)) {
                 if (key.name.empty()) {
+                    if (keptUnread(i, key.line)) continue;  // told as that line's finding
                     add("display-key-none", lineOf(i),
                         "ancillary " + inQuotes(r.name.view()) + " has no " + key.what + " key (no " + inQuotes(key.line) +
                             " line), so its " + key.what + " cannot be found in " + file);
@@ -756,6 +784,7 @@ private:
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             if (r.image.empty()) {
+                if (keptUnread(i, grammar::kImage)) continue;  // told as that line's finding
                 add("picture-none", lineOf(i),
                     "ancillary " + inQuotes(r.name.view()) + " has no picture (no " + inQuotes(grammar::kImage) + " line)");
                 continue;
@@ -806,6 +835,8 @@ private:
     RecordList records_;
     ReadReport report_;
     std::string bytes_;  // the definitions file
+    // The keywords of each record's lines that the reader kept unread.
+    std::vector<std::vector<std::string_view>> keptKeywords_;
     std::optional<ConditionCatalogue> conditions_;
     // The first record of each name, from the read.
     NameIndex firstByName_;

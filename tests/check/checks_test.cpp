@@ -172,9 +172,22 @@ const Case kCases[] = {
     {"a definition keyword followed by a tab",
      ancillary("A") + "Ancillary B\r\n    Image\tpic.tga\r\n    Description B_desc\r\n    EffectsDescription "
                       "B_effects_desc\r\n" + trigger("trigger_A") + trigger("trigger_B"),
-     {kDefs + "8: warning: ancillary \"B\" has no picture (no \"Image\" line) [picture-none]",
-      kDefs + "9: error: a tab follows \"Image\": the game does not read this line as that field; write a space "
+     {kDefs + "9: error: a tab follows \"Image\": the game does not read this line as that field; write a space "
               "after the keyword [keyword-tab]"}},
+    {"a tab after Description or EffectsDescription: no finding about the keys",
+     ancillary("A") + "Ancillary B\r\n    Image pic.tga\r\n    Description\tB_desc\r\n    EffectsDescription\tB_effects_desc\r\n" +
+         trigger("trigger_A") + trigger("trigger_B"),
+     {kDefs + "10: error: a tab follows \"Description\": the game does not read this line as that field; write a "
+               "space after the keyword [keyword-tab]",
+      kDefs + "11: error: a tab follows \"EffectsDescription\": the game does not read this line as that field; write "
+               "a space after the keyword [keyword-tab]"}},
+    {"a keyword without its value: no finding about the field",
+     ancillary("A") + "Ancillary B\r\n    Image\r\n    Description B_desc\r\n    EffectsDescription B_effects_desc\r\n" +
+         "WhenToTest CharacterTurnEnd\r\n" + trigger("trigger_A") + trigger("trigger_B"),
+     {kDefs + "9: warning: no value can be taken out of this line (\"Image\"); it is kept as it stands and sets no "
+              "field [line-unread]",
+      kDefs + "12: warning: no value can be taken out of this line (\"WhenToTest CharacterTurnEnd\"); it is kept as "
+               "it stands and sets no field [line-unread]"}},
     {"\"Unique\" with a blank after it",
      ancillary("A", "    Unique \r\n    ExcludedAncillaries A\r\n") + ancillary("B") + trigger("trigger_A") +
          trigger("trigger_B"),
