@@ -32,6 +32,7 @@
 #include "ui/text_codec.h"
 #include "ui/text_list_model.h"
 #include "ui/trigger_editor_dialog.h"
+#include "workspace/panel_ops.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -436,6 +437,10 @@ void MainWindow::editDescriptions()
 void MainWindow::newAncillary()
 {
     run([this] {
+        // The new ancillary is shown at once, which commits the one shown
+        // now: a "Value:" text that may not be stored stops it before the
+        // dialog writes any file.
+        if (!pendingValueStorable(session_->panel(), session_->workspace().valueIndex, this)) return;
         NewAncillaryDialogState state;
         NewAncillaryDialog dialog(state, session_->gameFolder().text(), session_->workspace().records, *this, this);
         if (runDialog(dialog) != QDialog::Accepted) return;

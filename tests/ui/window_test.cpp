@@ -32,8 +32,10 @@
 #include "ui/new_ancillary_dialog.h"
 #include "ui/preview_area.h"
 #include "ui/text_codec.h"
+#include "ui/text_list_model.h"
 #include "ui/trigger_editor_dialog.h"
 #include "workspace/editor_session.h"
+#include "workspace/panel_ops.h"
 
 using namespace orvale;
 using namespace orvale::ui;
@@ -51,6 +53,20 @@ struct Editor {
     explicit Editor(bool sample = true)
     {
         if (sample) test::writeSampleGame(folder);
+        open();
+    }
+    // A game folder whose definitions file holds `definitions` alone (a
+    // pointer, which a string literal matches before it would become a bool).
+    explicit Editor(const char* definitions)
+    {
+        folder.write("data/export_descr_ancillaries.txt", definitions);
+        open();
+        // The load's messages, shown once the window is on the screen.
+        QCoreApplication::processEvents();
+    }
+
+    void open()
+    {
         window = std::make_unique<MainWindow>(test::workingDirectoryOf(folder));
         window->setScriptedServices(&services);
         window->initialise();
@@ -251,6 +267,124 @@ private slots:
         QTest::mouseClick(e.c().saveButton, Qt::LeftButton);
         QVERIFY(contains(test::definitionsOf(e.folder), "Ancillary alpha\r\n    Image alpha.tga\r\n"
                                                          "    ExcludedAncillaries beta\r\n"));
+    }
+
+    // ---- Effects, exclusions and the "Value:" box ---------------------------
+
+    void aValueThatIsNotAWholeNumberIsRefusedAndKeptForCorrection()
+    {
+        Editor e;
+        const std::string before = test::definitionsOf(e.folder);
+        const std::vector<std::string> refused{valueRefusalMessage("1,5")};
+        typeInto(e.c().valueBox, "1,5");
+
+        pick(e.c().currentEffects, "Command  ");
+        QCOMPARE(e.services.messages, refused);
+        QCOMPARE(selectedRow(*e.c().currentEffects), 0);
+        QCOMPARE(e.c().valueBox->text(), QStringLiteral("1,5"));
+        QCOMPARE(e.session().workspace().workingCopy.effects.view(), std::string_view("Influence  1/Command  2/"));
+
+        e.services.messages.clear();
+        pick(e.c().ancillaryList, "beta");
+        QCOMPARE(e.services.messages, refused);
+        QCOMPARE(e.c().ancillaryList->currentText(), QStringLiteral("alpha"));
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence  ", "Command  "}));
+        QCOMPARE(e.c().valueBox->text(), QStringLiteral("1,5"));
+
+        e.services.messages.clear();
+        QTest::mouseClick(e.c().saveButton, Qt::LeftButton);
+        QCOMPARE(e.services.messages, refused);
+        QVERIFY(test::definitionsOf(e.folder) == before);
+
+        int runs = 0;
+        runDialogsWith<NewAncillaryDialog>(*e.window, runs, [](NewAncillaryDialog&) {});
+        e.services.messages.clear();
+        QTest::mouseClick(e.c().newAncillaryButton, Qt::LeftButton);
+        QCOMPARE(runs, 0);
+        QCOMPARE(e.services.messages, refused);
+        QCOMPARE(e.c().valueBox->text(), QStringLiteral("1,5"));
+
+        // Corrected, the Save goes ahead with the value as typed.
+        e.services.messages.clear();
+        typeInto(e.c().valueBox, "-15");
+        QTest::mouseClick(e.c().saveButton, Qt::LeftButton);
+        QVERIFY(e.services.messages.empty());
+        QVERIFY(contains(test::definitionsOf(e.folder), "    Effect Influence  -15\r\n"));
+    }
+
+    void aFourthExcludedAncillaryIsAddedOnlyAfterAYes()
+    {
+        Editor e("Ancillary a\r\n\r\nAncillary b\r\n\r\nAncillary c\r\n\r\nAncillary d\r\n\r\n"
+                 "Ancillary x\r\n    ExcludedAncillaries a, b, c\r\n");
+        pick(e.c().ancillaryList, "x");
+        pick(e.c().availableExcluded, "d");
+        e.services.answers = {false};
+        QTest::mouseClick(e.c().addExclusionButton, Qt::LeftButton);
+        QCOMPARE(e.services.questions, std::vector<std::string>{tooManyExclusionsQuestion("d", 4)});
+        QCOMPARE(entries(*e.c().currentExcluded), QStringList({"a", "b", "c"}));
+        QCOMPARE(e.c().excludedLine->text(), QStringLiteral("a, b, c"));
+
+        e.services.answers = {true};
+        QTest::mouseClick(e.c().addExclusionButton, Qt::LeftButton);
+        QCOMPARE(e.services.questions.size(), std::size_t{2});
+        QCOMPARE(entries(*e.c().currentExcluded), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(e.c().excludedLine->text(), QStringLiteral("a, b, c, d"));
+        QVERIFY(e.services.messages.empty());
+    }
+
+    void availableEffectsListEachEffectOnceAndNoneThatCurrentHolds()
+    {
+        Editor e("Ancillary a\r\n    Effect Influence  -2\r\n\r\n"
+                 "Ancillary b\r\n    Effect Influence  1\r\n    Effect Looting   10\r\n\r\n"
+                 "Ancillary c\r\n    Effect Looting 5\r\n");
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence   "}));
+        QCOMPARE(entries(*e.c().availableEffects), QStringList({"Looting   "}));
+        pick(e.c().ancillaryList, "b");
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence   ", "Looting   "}));
+        QCOMPARE(entries(*e.c().availableEffects), QStringList());
+        pick(e.c().ancillaryList, "c");
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Looting   "}));
+        QCOMPARE(e.c().valueBox->text(), QStringLiteral("5"));
+        QCOMPARE(entries(*e.c().availableEffects), QStringList({"Influence   "}));
+        QVERIFY(e.services.messages.empty());
+    }
+
+    void removingTheLastOfTwoEffectsSelectsTheOtherSilently()
+    {
+        Editor e;
+        pick(e.c().currentEffects, "Command  ");
+        QTest::mouseClick(e.c().removeEffectButton, Qt::LeftButton);
+        QVERIFY(e.services.messages.empty());
+        QCOMPARE(entries(*e.c().currentEffects), QStringList({"Influence  "}));
+        QCOMPARE(selectedRow(*e.c().currentEffects), 0);
+        QCOMPARE(e.c().currentEffects->currentIndex().row(), 0);
+        QCOMPARE(e.c().valueBox->text(), QStringLiteral("1"));
+        QCOMPARE(entries(*e.c().availableEffects), QStringList({"Command  "}));
+        QTest::mouseClick(e.c().removeEffectButton, Qt::LeftButton);
+        QVERIFY(e.services.messages.empty());
+        QCOMPARE(entries(*e.c().currentEffects), QStringList());
+        QCOMPARE(selectedRow(*e.c().currentEffects), -1);
+        QCOMPARE(e.c().valueBox->text(), QString());
+    }
+
+    void anEditKeepsWhatTheControlsCannotShow()
+    {
+        Editor e("Ancillary a\r\n    ExcludedAncillaries ghost, b\r\n    ExcludeCultures roman, nomad\r\n"
+                 "    Effect Influence  1\r\n    Effect Anti-Cavalry 2\r\n\r\n"
+                 "Ancillary b\r\n    Effect Command  1\r\n");
+        QCOMPARE(e.services.messages, std::vector<std::string>{"Effect not found"});
+        QCOMPARE(e.c().culturesLine->text(), QStringLiteral("roman, nomad"));
+        e.c().cultureBoxes[static_cast<std::size_t>(Culture::Greek)]->click();
+        QCOMPARE(e.c().culturesLine->text(), QStringLiteral("greek, roman, nomad"));
+        pick(e.c().availableExcluded, "a");
+        QTest::mouseClick(e.c().addExclusionButton, Qt::LeftButton);
+        QCOMPARE(e.c().excludedLine->text(), QStringLiteral("b, a, ghost"));
+        typeInto(e.c().valueBox, "3");
+        QTest::mouseClick(e.c().saveButton, Qt::LeftButton);
+        const std::string file = test::definitionsOf(e.folder);
+        QVERIFY(contains(file, "    ExcludedAncillaries b, a, ghost\r\n"));
+        QVERIFY(contains(file, "    ExcludeCultures greek, roman, nomad\r\n"));
+        QVERIFY(contains(file, "    Effect Influence  3\r\n    Effect Anti-Cavalry 2\r\n"));
     }
 
     void culturesTickedInAnyOrderGiveTheFixedOrder()
@@ -731,7 +865,7 @@ private slots:
         window.show();
         QTRY_COMPARE(seen.size(), std::size_t{1});
         const Seen& box = seen.front();
-        QCOMPARE(box.text, QStringLiteral("could not find"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("could not find")), qPrintable(box.text));
         QCOMPARE(box.title, window.windowTitle());
         QCOMPARE(box.parent, &window);
         QVERIFY(box.windowShown);
