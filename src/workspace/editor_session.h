@@ -37,6 +37,7 @@
 // through WindowServices::showMessage with the exact texts below.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -246,6 +247,8 @@ private:
     // The records read from the file that Save changes, each merged from its
     // record as loaded and the fields its edited copy changes.
     [[nodiscard]] std::vector<RecordEdit> documentEdits() const;
+    // The record at `index` as the file holds it.
+    [[nodiscard]] const AncillaryRecord& readRecord(int index) const;
     // The records added since the load, as Save writes them.
     [[nodiscard]] std::vector<AncillaryRecord> addedRecords() const;
     // True when the file at `path` is no longer what the last load read.
@@ -267,6 +270,9 @@ private:
     std::optional<platform::FileStamp> fileStamp_;
     // Folders whose kept lines this run has told of.
     std::set<std::string> keptLinesTold_;
+    // The records as read that a Save which then failed put edited copies
+    // over, by index: what the file still holds, which Save compares with.
+    std::map<int, AncillaryRecord> readRecords_;
     // Why Save must not write over the definitions file the last load could
     // not read; empty when it may.
     std::string saveRefusal_;

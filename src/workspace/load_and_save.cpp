@@ -107,6 +107,7 @@ void EditorSession::emptyWorkspace()
     report_ = ReadReport{};
     fileBytes_.clear();
     fileStamp_.reset();
+    readRecords_.clear();
     ancillaryAdded_ = false;
     saveRefusal_.clear();
 }
@@ -198,9 +199,22 @@ bool EditorSession::SaveAll()
         for (const AncillaryRecord& r : all) save.newTriggers += r.trigger.name.empty() ? 0 : 1;
         save.expected = std::move(all);
         save.changed = true;
-    } else {
+    } else if (readRecords_.empty()) {
         save = editDefinitions(fileBytes_, report_, ws_.records, documentEdits(), addedRecords(),
                                platform::localTimeNow());
+    } else {
+        RecordList read = ws_.records;
+        for (const auto& [index, record] : readRecords_) read[index] = record;
+        save = editDefinitions(fileBytes_, report_, read, documentEdits(), addedRecords(), platform::localTimeNow());
+    }
+    // The working records take the edited copies, as the file is meant to;
+    // the file's own stay at hand for a later Save when this one fails.
+    for (const std::string& name : panel_.edited.entries()) {
+        const int r = findRecord(name);
+        const int e = ws_.editedRecords.findByName(name);
+        if (r < 0 || e < 0) continue;
+        if (static_cast<std::size_t>(r) < report_.layouts.size()) readRecords_.try_emplace(r, ws_.records[r]);
+        ws_.records[r] = ws_.editedRecords[e];
     }
 
     if (save.changed) {
@@ -237,7 +251,7 @@ std::vector<RecordEdit> EditorSession::documentEdits() const
         const int e = ws_.editedRecords.findByName(name);
         if (r < 0 || e < 0 || r >= read) continue;
         const AncillaryRecord& edited = ws_.editedRecords[e];
-        const AncillaryRecord& loaded = ws_.records[r];
+        const AncillaryRecord& loaded = readRecord(r);
         if (!scratch) scratch = panel_;
         AncillaryRecord workingCopy = loaded;
         int valueIndex = ws_.valueIndex;
@@ -263,6 +277,12 @@ std::vector<RecordEdit> EditorSession::documentEdits() const
         edits.push_back({r, std::move(next)});
     }
     return edits;
+}
+
+const AncillaryRecord& EditorSession::readRecord(int index) const
+{
+    const auto stashed = readRecords_.find(index);
+    return stashed != readRecords_.end() ? stashed->second : ws_.records[index];
 }
 
 std::vector<AncillaryRecord> EditorSession::addedRecords() const

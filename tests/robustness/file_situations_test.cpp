@@ -281,12 +281,13 @@ const Situation kSituations[] = {
     {"definitions file with a line the reader does not know, load",
      definitionsOf("Ancillary alpha\r\n    Image alpha.tga\r\n\r\nAncilary beta\r\n    Image beta.tga\r\n"),
      Action::Load, std::nullopt,
-     [](const Outcome& o) { return std::vector<std::string>{stoppedEarlyMessage(o.session->lastReadReport())}; },
+     [](const Outcome& o) { return std::vector<std::string>{keptLinesMessage(o.session->lastReadReport())}; },
      {},
      [](Outcome& o) {
          EXPECT_TRUE(o.result);
-         EXPECT_EQ(o.session->lastReadReport().stopLine, 4u);
-         EXPECT_EQ(o.session->lastReadReport().stopText, "Ancilary beta");
+         ASSERT_EQ(o.session->lastReadReport().keptLines.size(), 1u);
+         EXPECT_EQ(o.session->lastReadReport().keptLines[0].line, 4u);
+         EXPECT_EQ(o.session->lastReadReport().keptLines[0].text, "Ancilary beta");
          EXPECT_EQ(o.session->panel().ancillaries.entries(), std::vector<std::string>{"alpha"});
      }},
     {"data folder made read only", readOnlyDataFolder, Action::Save, std::nullopt, saveFailed, {},

@@ -273,14 +273,10 @@ TEST_P(SaveFault, LeavesTheFileAsItWasAndKeepsTheEdits)
     } else {
         EXPECT_EQ(dataFolder(), Names{"export_descr_ancillaries.txt"});
     }
-    // The workspace as a failed Save leaves it: the records as loaded, which
-    // a later Save compares the edits with.
+    // The workspace as a failed Save leaves it.
     EXPECT_EQ(editedNames(), (Names{"a", "b", "c"}));
-    EXPECT_EQ(record("a").unique, 0);
-    ASSERT_NE(editedCopy("a"), nullptr);
-    EXPECT_EQ(editedCopy("a")->unique, 1);
-    ASSERT_NE(editedCopy("b"), nullptr);
-    EXPECT_EQ(editedCopy("b")->image, "b2.tga");
+    EXPECT_EQ(record("a").unique, 1);
+    EXPECT_EQ(record("b").image, "b2.tga");
     EXPECT_EQ(shownName(), "b");
     EXPECT_EQ(ws().workingCopy, shownBefore);
     EXPECT_EQ(panel().image, "b2.tga");
