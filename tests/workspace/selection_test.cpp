@@ -1,6 +1,13 @@
 // Showing one ancillary at a time, reading it back, and keeping its edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <utility>
+
 #include "session_fixture.h"
 
 namespace orvale::test {
@@ -113,8 +120,10 @@ TEST_F(Selection, TheRoadOfOneTypicalEdit)
     EXPECT_TRUE(panel().edited.empty());
     EXPECT_EQ(record("a").unique, 1);
     EXPECT_FALSE(session->hasUnsavedEdits());
-    const std::string file = folder.read(kDefinitions);
-    EXPECT_NE(file.find("Ancillary a\r\n    Image a.tga\r\n    Unique\r\n"), std::string::npos);
+    // One line more, in the file's own line end.
+    std::string expected = kThree;
+    expected.insert(expected.find("    ExcludeCultures roman\n"), "    Unique\n");
+    EXPECT_EQ(folder.read(kDefinitions), expected);
 }
 
 TEST_F(Selection, AnEditedAncillaryShowsItsEditedCopyAndEnablesUndo)
@@ -360,6 +369,78 @@ TEST_F(Selection, TheTooltipOfAnExcludedListNamesTheRecordsEffects)
     EXPECT_EQ(session->exclusionTooltip(panel().excluded.available), "");
     choose(panel().excluded.available, "a");
     EXPECT_EQ(session->exclusionTooltip(panel().excluded.available), "a: Influence  1/");
+}
+
+// ---- Real mods -------------------------------------------------------------
+
+// The pieces of a comma-separated text without the blanks around them.
+std::multiset<std::string> commaPieces(std::string_view text)
+{
+    std::multiset<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::string_view piece = text.substr(start, end - start);
+        while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+        if (!piece.empty()) pieces.emplace(piece);
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// Each entry of an effects text as its effect (the name up to the first "-" or
+// digit) and the rest of the entry, both without trailing blanks, in order.
+std::vector<std::pair<std::string, std::string>> effectEntries(std::string_view effects)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::size_t start = 0;
+    while (start < effects.size()) {
+        const std::size_t end = std::min(effects.find('/', start), effects.size());
+        const std::string_view entry = effects.substr(start, end - start);
+        if (!entry.empty()) {
+            std::size_t cut = 0;
+            while (cut < entry.size() && entry[cut] != '-' && (entry[cut] < '0' || entry[cut] > '9')) ++cut;
+            std::string_view name = entry.substr(0, cut);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+            std::string_view rest = entry.substr(cut);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+            entries.emplace_back(std::string(name), std::string(rest));
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+// Every ancillary of a real mod, shown and read back with nothing edited,
+// keeps each of its effects with its value in its place, each culture word
+// and each excluded name, also those no control can show.
+TEST_F(Selection, EveryAncillaryOfARealModKeepsWhatItHoldsThroughDisplayAndCommit)
+{
+    for (const char* mod : {"rop", "rtwbi", "kingdoms"}) {
+        SCOPED_TRACE(mod);
+        const std::string path = std::string(ORVALE_CORPUS_DIR) + "/" + mod + "/data/export_descr_ancillaries.txt";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) GTEST_SKIP() << "corpus not present: " << path;
+        load(std::string(std::istreambuf_iterator<char>(in), {}));
+        int notFound = 0;
+        for (const std::string& name : panel().ancillaries.entries()) {
+            const AncillaryRecord& loaded = record(name);
+            window.forget();
+            panel().ancillaries.select(panel().ancillaries.find(name));
+            session->SelectAncillary();
+            notFound += static_cast<int>(std::count(window.messages.begin(), window.messages.end(), "Effect not found"));
+            const AncillaryRecord committed = session->CommitRecord();
+            EXPECT_EQ(effectEntries(committed.effects.view()), effectEntries(loaded.effects.view())) << name;
+            EXPECT_EQ(commaPieces(committed.excludeCultures.view()), commaPieces(loaded.excludeCultures.view())) << name;
+            std::multiset<std::string> excluded = commaPieces(loaded.excludedAncillaries.view());
+            for (auto it = excluded.begin(); it != excluded.end();) it = excluded.count(*it) > 1 ? excluded.erase(it) : std::next(it);
+            EXPECT_EQ(commaPieces(committed.excludedAncillaries.view()), excluded) << name;
+        }
+        EXPECT_TRUE(panel().edited.empty());
+        std::cout << mod << ": " << panel().ancillaries.count() << " ancillaries shown, " << notFound
+                  << " effect entries kept without being shown\n";
+    }
 }
 
 }  // namespace
