@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -94,18 +95,21 @@ void BM_LoadOnly(benchmark::State& state)
     }
 }
 
+// One character typed into the description of the ancillary in the middle:
+// the file's bytes with that text written in place.
 void BM_RewriteToBytes(benchmark::State& state)
 {
     DescriptionTable table;
     table.Load(fileOf(kAncillaries));
-    table.FindEntry(EntrySlot::Name, "anc_5000", EntryKind::NameEntry);
-    table.FindEntry(EntrySlot::Description, "anc_5000_desc", EntryKind::TextEntry);
-    table.FindEntry(EntrySlot::Effects, "anc_5000_effects_desc", EntryKind::TextEntry);
-    const DescriptionFields fields{u"{anc_5000}", u"Name", u"{anc_5000_desc}", u"Text", u"{anc_5000_effects_desc}",
-                                   u"Fx"};
+    const FoundEntry n = table.FindEntry(EntrySlot::Name, "anc_5000", EntryKind::NameEntry);
+    const FoundEntry d = table.FindEntry(EntrySlot::Description, "anc_5000_desc", EntryKind::TextEntry);
+    const FoundEntry e = table.FindEntry(EntrySlot::Effects, "anc_5000_effects_desc", EntryKind::TextEntry);
+    const DescriptionFields fields{n.keyText, n.text.value_or(u""), d.keyText, d.text.value_or(u"") + u"x",
+                                   e.keyText, e.text.value_or(u"")};
     for (auto _ : state) {
-        auto out = table.RewriteToBytes(fields);
-        benchmark::DoNotOptimize(out);
+        std::optional<std::string> out = table.RewriteToBytes(fields);
+        if (!out) state.SkipWithError("nothing to write");
+        benchmark::DoNotOptimize(out->data());
     }
 }
 
@@ -126,6 +130,26 @@ void loadAndFind(const std::string& name)
     benchmark::DoNotOptimize(a.found && b.found && c.found);
 }
 
+// The bytes of the file with one character typed into the description of
+// the ancillary in the middle, as the dialog's Save writes them.
+void editInPlace()
+{
+    static DescriptionTable table;
+    static DescriptionFields fields;
+    if (table.size() == 0) {
+        if (!table.Load(fileOf(kAncillaries))) std::exit(1);
+        const std::string name = "anc_" + std::to_string(kAncillaries / 2);
+        const FoundEntry n = table.FindEntry(EntrySlot::Name, name, EntryKind::NameEntry);
+        const FoundEntry d = table.FindEntry(EntrySlot::Description, name + "_desc", EntryKind::TextEntry);
+        const FoundEntry e = table.FindEntry(EntrySlot::Effects, name + "_effects_desc", EntryKind::TextEntry);
+        fields = {n.keyText, n.text.value_or(u""), d.keyText, d.text.value_or(u"") + u"x", e.keyText,
+                  e.text.value_or(u"")};
+    }
+    std::optional<std::string> out = table.RewriteToBytes(fields);
+    if (!out) std::exit(1);
+    benchmark::DoNotOptimize(out->data());
+}
+
 void readBytes()
 {
     auto bytes = platform::readFile(fileOf(kAncillaries));
@@ -143,6 +167,7 @@ int main(int argc, char** argv)
         const std::string middle = "anc_" + std::to_string(kAncillaries / 2);
         printRatio("load + find last of 10k / read bytes", pairedRatio([&] { loadAndFind(last); }, readBytes), 3);
         printRatio("load + find middle of 10k / read bytes", pairedRatio([&] { loadAndFind(middle); }, readBytes), 3);
+        printRatio("edit one text of 10k in place / read bytes", pairedRatio(editInPlace, readBytes), 3);
     });
     std::error_code ec;
     std::filesystem::remove(fileOf(kAncillaries), ec);

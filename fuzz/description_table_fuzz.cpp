@@ -1,16 +1,19 @@
 // The display-text table over arbitrary file bytes and keys: loading,
-// finding three entries and rewriting them must keep every code unit that
-// lies outside the removed spans, in order, and find each key exactly where
-// a plain search of the decoded text finds it.
+// finding three entries and writing new texts into them. Each key is found
+// exactly where a plain search of the decoded text finds it, with a text
+// that is the stretch of the file it claims; with nothing changed nothing is
+// written; new texts written in are read back as written, every code unit
+// before the first edited text is kept, and a second save has nothing to do.
 //
 // Input: up to three lines (each ended by "\n") giving the key names of the
 // name, description and effects entries, then the file's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "texts/description_table.h"
 #include "texts/text_encoding.h"
@@ -36,16 +39,6 @@ std::u16string decode(std::string_view bytes)
         for (const char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     return text;
-}
-
-std::string encode(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t u : text) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    }
-    return out;
 }
 
 }  // namespace
@@ -96,30 +89,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(e.text->find_first_of(u"\r\n") == std::u16string::npos);
     }
 
-    // Naive spans from the recorded positions.
-    std::vector<bool> removed(text.size(), false);
-    for (const EntrySlot slot : slots) {
-        if (const auto p = table.position(slot)) {
-            check(text[*p] == u'{');
-            std::size_t end = text.find(u'{', *p + 1);
-            if (end == std::u16string::npos) end = text.size();
-            for (std::size_t i = *p; i < end; ++i) removed[i] = true;
-        }
+    // Found texts are the stretches of the text they claim, and hold neither
+    // a line end nor a "{".
+    DescriptionFields fields;
+    std::u16string* texts[3] = {&fields.nameText, &fields.descriptionText, &fields.effectsText};
+    std::u16string* keyFields[3] = {&fields.nameKey, &fields.descriptionKey, &fields.effectsKey};
+    std::size_t firstEdit = text.size();
+    for (int s = 0; s < 3; ++s) {
+        const FoundEntry e = table.FindEntry(slots[s], keys[s], kinds[s]);
+        *keyFields[s] = e.keyText;
+        if (kinds[s] == EntryKind::NameEntry) *keyFields[s] = u"{" + widenByValue(keys[s]) + u"}";
+        if (!e.found) continue;
+        *texts[s] = *e.text;
+        const auto span = table.textSpan(slots[s]);
+        check(span.has_value() && span->first <= span->second && span->second <= text.size());
+        check(text.compare(span->first, span->second - span->first, *e.text) == 0);
+        check(e.text->find_first_of(u"\r\n{") == std::u16string::npos);
+        check(span->first > *table.position(slots[s]));
+        firstEdit = std::min(firstEdit, span->first);
     }
-    std::u16string kept;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!removed[i]) kept.push_back(text[i]);
+    check(!table.RewriteToBytes(fields).has_value());
 
-    const DescriptionFields fields{u"{k}", u"n\u2026", u"{d}", u"\U0001F600", u"{e}", u"\xD800"};
-    const std::string out = table.RewriteToBytes(fields);
-    const std::u16string block =
-        fields.nameKey + u" " + fields.nameText + u"\r\n\r\n" + fields.descriptionKey + u"\r\n" +
-        fields.descriptionText + u"\r\n\r\n" + fields.effectsKey + u"\r\n" + fields.effectsText + u"\r\n";
-    check(out == "\xFF\xFE" + encode(kept) + encode(DescriptionTable::separator()) + encode(block));
+    // Key names that hold neither a blank nor a brace are read back as they
+    // were written; others may overlap their own text.
+    bool plainKeys = true;
+    for (const std::string& key : keys)
+        plainKeys = plainKeys && !key.empty() && key.find_first_of(" \t\n\v\f\r{}") == std::string::npos;
+    if (!plainKeys) return 0;
 
-    // What was written loads back as the kept text followed by the new block.
+    const std::u16string written[3] = {u"n\u2026 x", u"\U0001F600 d", u"\xD800" u"e\u00A0"};
+    for (int s = 0; s < 3; ++s) *texts[s] = written[s];
+    const std::optional<std::string> out = table.RewriteToBytes(fields);
+    check(out.has_value() && out->compare(0, 2, "\xFF\xFE") == 0);
     DescriptionTable back;
-    back.LoadFromBytes(out);
-    check(back.text() == kept + DescriptionTable::separator() + block);
+    back.LoadFromBytes(*out);
+    const std::u16string after = back.text();
+    check(after.compare(0, firstEdit, text, 0, firstEdit) == 0);
+    DescriptionFields again = fields;
+    std::u16string* againTexts[3] = {&again.nameText, &again.descriptionText, &again.effectsText};
+    for (int s = 0; s < 3; ++s) {
+        const FoundEntry e = back.FindEntry(slots[s], keys[s], kinds[s]);
+        check(e.found);
+        // Slots of one key hold the text of the first of them.
+        int first = s;
+        for (int t = 0; t < s; ++t)
+            if (keys[t] == keys[s]) {
+                first = t;
+                break;
+            }
+        check(*e.text == written[first]);
+        *againTexts[s] = *e.text;
+    }
+    check(!back.RewriteToBytes(again).has_value());
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "texts/description_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "texts/data_file_messages.h"
 
 namespace orvale {
@@ -15,6 +17,12 @@ constexpr bool isBlankUnit(char16_t c) noexcept
 }
 
 constexpr bool isLineEnd(char16_t c) noexcept { return c == u'\r' || c == u'\n'; }
+
+// Blanks within a line.
+constexpr bool isLineBlank(char16_t c) noexcept { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+
+// A line that begins with it is a comment.
+constexpr char16_t kCommentMark = u'\u00AC';
 
 std::string littleEndianBytes(std::u16string_view units)
 {
@@ -109,13 +117,6 @@ std::u16string DescriptionTable::text() const
     return out;
 }
 
-std::size_t DescriptionTable::findUnit(char16_t unit, std::size_t from) const noexcept
-{
-    for (std::size_t i = from; i < count_; ++i)
-        if (unitAt(i) == unit) return i;
-    return std::u16string::npos;
-}
-
 std::size_t DescriptionTable::findKey(std::u16string_view key) const
 {
     // The key as its code units lie in the file; a match counts only where it
@@ -127,6 +128,73 @@ std::size_t DescriptionTable::findKey(std::u16string_view key) const
     return std::u16string::npos;
 }
 
+std::u16string DescriptionTable::lineEndAt(std::size_t i) const
+{
+    if (unitAt(i) == u'\r' && i + 1 < count_ && unitAt(i + 1) == u'\n') return u"\r\n";
+    return std::u16string(1, unitAt(i));
+}
+
+DescriptionTable::Place DescriptionTable::placeText(std::size_t key, std::size_t keyLength, EntryKind kind) const
+{
+    Place place;
+    place.key = key;
+    const auto textEnd = [this](std::size_t i) {
+        while (i < count_ && !isLineEnd(unitAt(i)) && unitAt(i) != u'{') ++i;
+        return i;
+    };
+    const auto found = [&](std::size_t i) {
+        place.begin = i;
+        place.end = textEnd(i);
+        place.startsLine = isLineEnd(unitAt(i - 1));
+        return place;
+    };
+
+    // Past the key and any non-blank units glued to it, up to a blank or the
+    // "{" of the next entry.
+    std::size_t runEnd = key + keyLength;
+    while (runEnd < count_ && !isBlankUnit(unitAt(runEnd)) && unitAt(runEnd) != u'{') ++runEnd;
+    // The blanks that follow the key on its own line.
+    std::size_t j = runEnd;
+    while (j < count_ && isLineBlank(unitAt(j))) ++j;
+    if (j < count_ && !isLineEnd(unitAt(j)) && unitAt(j) != u'{') return found(j);
+
+    // Nothing on the key's line: the first later line that is neither blank
+    // nor a comment, unless the next entry or the end of the text comes first.
+    std::size_t i = j;
+    while (i < count_) {
+        const char16_t c = unitAt(i);
+        if (isBlankUnit(c)) {
+            ++i;
+        } else if (c == kCommentMark && isLineEnd(unitAt(i - 1))) {
+            while (i < count_ && !isLineEnd(unitAt(i))) ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < count_ && unitAt(i) != u'{') return found(i);
+
+    // The entry has no text: where one would go. A name goes on the key's
+    // line, after its blanks or after one blank put there; any other text on
+    // a line of its own right after the key's line.
+    if (kind == EntryKind::NameEntry) {
+        place.begin = place.end = j;
+        if (j == runEnd) place.before = u" ";
+        return place;
+    }
+    place.startsLine = true;
+    if (j < count_ && isLineEnd(unitAt(j))) {
+        const std::u16string lineEnd = lineEndAt(j);
+        place.begin = place.end = j + lineEnd.size();
+        place.after = lineEnd;
+    } else {
+        // The key's line runs into the end of the text or into another key.
+        place.begin = place.end = j;
+        place.before = u"\r\n";
+        place.after = u"\r\n";
+    }
+    return place;
+}
+
 FoundEntry DescriptionTable::FindEntry(EntrySlot slot, std::string_view keyName, EntryKind kind)
 {
     FoundEntry result;
@@ -134,93 +202,153 @@ FoundEntry DescriptionTable::FindEntry(EntrySlot slot, std::string_view keyName,
     key += widenByValue(keyName);
     key += u'}';
 
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    s = Slot{};
+    s.searched = true;
+    s.kind = kind;
     const std::size_t p = findKey(key);
-    auto& position = positions_[static_cast<std::size_t>(slot)];
     if (p == std::u16string::npos) {
-        position.reset();
         result.keyText = std::move(key);
         return result;
     }
-    position = p;
     result.found = true;
-
-    std::size_t runEnd = p;
-    while (runEnd < count_ && !isBlankUnit(unitAt(runEnd))) ++runEnd;
+    s.place = placeText(p, key.size(), kind);
     if (kind == EntryKind::NameEntry) {
+        // The key with the units glued to it, as the text after it is read.
+        std::size_t runEnd = p + key.size();
+        while (runEnd < count_ && !isBlankUnit(unitAt(runEnd)) && unitAt(runEnd) != u'{') ++runEnd;
         for (std::size_t i = p; i < runEnd; ++i) result.keyText.push_back(unitAt(i));
     } else {
         result.keyText = std::move(key);
     }
-
-    // Both kinds pass over every blank after the run, line ends included, and
-    // take the line that follows. For a TextEntry whose key stands alone on
-    // its line that is the next line; a text written on the key's own line is
-    // taken as it stands rather than lost.
-    std::size_t i = runEnd;
-    while (i < count_ && isBlankUnit(unitAt(i))) ++i;
-    std::u16string text;
-    for (; i < count_ && !isLineEnd(unitAt(i)); ++i) text.push_back(unitAt(i));
-    result.text = std::move(text);
+    for (std::size_t i = s.place->begin; i < s.place->end; ++i) s.loadedText.push_back(unitAt(i));
+    result.text = s.loadedText;
     return result;
 }
 
 std::optional<std::size_t> DescriptionTable::position(EntrySlot slot) const noexcept
 {
-    return positions_[static_cast<std::size_t>(slot)];
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.place) return std::nullopt;
+    return s.place->key;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> DescriptionTable::removedSpans() const
+std::optional<std::pair<std::size_t, std::size_t>> DescriptionTable::textSpan(EntrySlot slot) const noexcept
 {
-    std::vector<std::size_t> starts;
-    for (const auto& pos : positions_)
-        if (pos) starts.push_back(*pos);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.place) return std::nullopt;
+    return std::pair{s.place->begin, s.place->end};
+}
 
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (const std::size_t begin : starts) {
-        std::size_t end = findUnit(u'{', begin + 1);
-        if (end == std::u16string::npos) end = count_;
-        spans.emplace_back(begin, end);
+bool DescriptionTable::textStartsLine(EntrySlot slot) const noexcept
+{
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.place) return s.place->startsLine;
+    return s.kind == EntryKind::TextEntry;
+}
+
+std::optional<std::string> DescriptionTable::RewriteToBytes(const DescriptionFields& fields) const
+{
+    struct Edit {
+        std::size_t begin;
+        std::size_t end;
+        std::u16string text;
+    };
+    struct Appended {
+        std::u16string_view key;
+        EntryKind kind;
+        std::u16string_view text;
+    };
+    std::vector<Edit> edits;
+    std::vector<Appended> appended;
+    bool changed = false;
+    for (const EntrySlot slot : kEntrySlots) {
+        const Slot& s = slots_[static_cast<std::size_t>(slot)];
+        if (!s.searched) continue;
+        const std::u16string& text = fields.textOf(slot);
+        if (!s.place) {
+            // A key that two slots miss is appended once, with the text typed for it.
+            const std::u16string& key = fields.key(slot);
+            const auto same = std::find_if(appended.begin(), appended.end(),
+                                           [&key](const Appended& a) { return a.key == key; });
+            if (same == appended.end())
+                appended.push_back({key, s.kind, text});
+            else if (same->text.empty())
+                same->text = text;
+            changed = changed || !text.empty();
+            continue;
+        }
+        if (text == s.loadedText) continue;
+        // Slots that found one entry (the same key, or keys that overlap)
+        // share its text: the first that changed it writes it.
+        const Place& p = *s.place;
+        const auto overlaps = [&p](const Edit& e) {
+            return e.begin == p.begin || (e.begin < p.end && p.begin < e.end);
+        };
+        if (std::any_of(edits.begin(), edits.end(), overlaps)) continue;
+        changed = true;
+        edits.push_back({p.begin, p.end, p.begin == p.end ? p.before + text + p.after : text});
     }
-    return spans;
-}
-
-std::string DescriptionTable::RewriteToBytes(const DescriptionFields& fields) const
-{
-    std::u16string block;
-    block += fields.nameKey;
-    block += u' ';
-    block += fields.nameText;
-    block += u"\r\n\r\n";
-    block += fields.descriptionKey;
-    block += u"\r\n";
-    block += fields.descriptionText;
-    block += u"\r\n\r\n";
-    block += fields.effectsKey;
-    block += u"\r\n";
-    block += fields.effectsText;
-    block += u"\r\n";
+    if (!changed) return std::nullopt;
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
 
     std::string out;
-    out.reserve(2 + 2 * (count_ + separator().size() + block.size()));
+    out.reserve(2 + unitBytes().size() + 1024);
     out += "\xFF\xFE";
     const std::string_view units = unitBytes();
     std::size_t kept = 0;
-    for (const auto& [begin, end] : removedSpans()) {
-        out.append(units.substr(2 * kept, 2 * (begin - kept)));
-        kept = end;
+    for (const Edit& e : edits) {
+        out.append(units.substr(2 * kept, 2 * (e.begin - kept)));
+        WriteWideText(out, e.text);
+        kept = e.end;
     }
     out.append(units.substr(2 * kept));
-    WriteWideText(out, separator());
-    WriteWideText(out, block);
+    if (!appended.empty()) {
+        std::u16string block = separator();
+        for (std::size_t i = 0; i < appended.size(); ++i) {
+            if (i > 0) block += u"\r\n";
+            block += appended[i].key;
+            block += appended[i].kind == EntryKind::NameEntry ? u" " : u"\r\n";
+            block += appended[i].text;
+            block += u"\r\n";
+        }
+        WriteWideText(out, block);
+    }
     return out;
 }
 
 bool DescriptionTable::Rewrite(std::string_view path, const DescriptionFields& fields) const
 {
     if (readStatus_ != platform::ReadStatus::Ok || !isDisplayTextEncoding(encoding_)) return false;
-    return platform::replaceFile(path, RewriteToBytes(fields)) == platform::WriteStatus::Ok;
+    const std::optional<std::string> bytes = RewriteToBytes(fields);
+    if (!bytes) return true;
+    return platform::replaceFile(path, *bytes, platform::ReplaceOptions{.keepBackup = true}) ==
+           platform::WriteStatus::Ok;
+}
+
+const std::u16string& DescriptionFields::key(EntrySlot slot) const noexcept
+{
+    switch (slot) {
+    case EntrySlot::Name: return nameKey;
+    case EntrySlot::Description: return descriptionKey;
+    case EntrySlot::Effects: return effectsKey;
+    }
+    return nameKey;
+}
+
+const std::u16string& DescriptionFields::textOf(EntrySlot slot) const noexcept
+{
+    switch (slot) {
+    case EntrySlot::Name: return nameText;
+    case EntrySlot::Description: return descriptionText;
+    case EntrySlot::Effects: return effectsText;
+    }
+    return nameText;
+}
+
+std::u16string& DescriptionFields::textOf(EntrySlot slot) noexcept
+{
+    return const_cast<std::u16string&>(std::as_const(*this).textOf(slot));
 }
 
 }  // namespace orvale

@@ -1,14 +1,22 @@
 // The display-text file (data\text\export_ancillaries.txt) in memory: the
 // whole file as 16-bit code units, the three entries of one ancillary found
-// by plain search, and the rewrite that moves those three entries to the end.
+// by plain search, and the edit that writes their texts back.
 //
-// The file is never parsed into entries. An entry is a key in braces followed
-// by its text; its span, the stretch that goes when it is replaced, runs from
-// the "{" of its key up to (not including) the next "{" or the end of the text.
+// The file is never parsed into entries, and it is edited as a document: an
+// entry that is in the file keeps its key, the blanks after it, its line
+// ends and every line around it (comment lines among them); only the code
+// units of its text change, and only when its text did. Entries that are not
+// in the file are appended at its end, after one separator line.
+//
+// An entry is a key in braces followed by its text. Its text is the rest of
+// the key's line after the blanks there, or, when nothing stands there, the
+// first later line that is neither blank nor a comment (a line beginning
+// with "\u00AC"); it ends at the line's end or at a "{", where the game
+// begins the next entry.
 //
 // Encoding. The table keeps every code unit of the file as it stands, so
 // characters beyond U+00FF (such as U+2026 and U+2019, or surrogate pairs)
-// survive a rewrite unchanged. 8-bit texts of the program (key names taken
+// survive an edit unchanged. 8-bit texts of the program (key names taken
 // from records, the placeholder entries of a new ancillary) become code units
 // by value: character c is code unit U+0000 + c, with no code page involved.
 #pragma once
@@ -42,12 +50,13 @@ struct FoundEntry {
     // NameEntry: the run of non-blank code units at the key (normally the key
     // itself); TextEntry: "{" + key name + "}". Also set when not found.
     std::u16string keyText;
-    // The entry's text: the rest of its line; nothing when the key is not in the file.
+    // The entry's text; nothing when the key is not in the file.
     std::optional<std::u16string> text;
 };
 
-// The six values of the block that Rewrite appends, in the order they are
-// written. Keys are complete, with their braces.
+// The three keys and texts of one ancillary, in the order name, description,
+// effects description. Keys are complete, with their braces; a key is
+// written only when its entry is appended.
 struct DescriptionFields {
     std::u16string nameKey;
     std::u16string nameText;
@@ -56,8 +65,14 @@ struct DescriptionFields {
     std::u16string effectsKey;
     std::u16string effectsText;
 
+    [[nodiscard]] const std::u16string& key(EntrySlot slot) const noexcept;
+    [[nodiscard]] const std::u16string& textOf(EntrySlot slot) const noexcept;
+    [[nodiscard]] std::u16string& textOf(EntrySlot slot) noexcept;
+
     friend bool operator==(const DescriptionFields&, const DescriptionFields&) = default;
 };
+
+inline constexpr EntrySlot kEntrySlots[3] = {EntrySlot::Name, EntrySlot::Description, EntrySlot::Effects};
 
 // 8-bit text as code units by value.
 [[nodiscard]] std::u16string widenByValue(std::string_view text);
@@ -70,8 +85,9 @@ void WriteWideText(std::string& out, std::u16string_view text);
 
 class DescriptionTable {
 public:
-    // Code units that Rewrite writes between the kept text and the new block:
-    // a line end, "¬" and fifteen "-", a line end and a blank line.
+    // Code units written before entries appended at the end of the file: a
+    // line end (closing the last line), "¬" and fifteen "-", a line end and a
+    // blank line.
     static const std::u16string& separator();
 
     // Reads the whole file (platform::readDataFile, with its size limit).
@@ -98,24 +114,39 @@ public:
     void LoadFromBytes(std::string&& bytes);
 
     // Searches the text for the first "{" + keyName + "}" (code units
-    // compared exactly; the key name's characters by value) and records where
-    // it was found for `slot`; a key that is not found clears the slot.
-    // The text is the rest of the line that follows the run of non-blank
-    // code units at the key and the blanks after it, line ends included: for
-    // a TextEntry whose key stands alone, the next line; a text written on
-    // the key's own line is taken as it stands. Texts are not cut here.
+    // compared exactly; the key name's characters by value) and records for
+    // `slot` where it was found and where its text lies; a key that is not
+    // found is recorded as missing. The text is read by the rule at the top
+    // of this file (both kinds alike) and is not cut.
     FoundEntry FindEntry(EntrySlot slot, std::string_view keyName, EntryKind kind);
 
-    // Writes, beside the file at `path`, FF FE, every code unit outside the
-    // spans of the found entries, the separator and the block of `fields`,
-    // then puts it in the place of the old file (platform::replaceFile). False
-    // when any step failed; the file is then exactly as it was. Refused, with
-    // nothing written, when the loaded bytes are not in a form this table
-    // reads faithfully (isDisplayTextEncoding): their rewrite would ruin them.
+    // The file's bytes with the texts of `fields` written in, for the slots
+    // searched by FindEntry; nothing when no text differs from the one found
+    // (an empty text for a missing entry), so that nothing need be written.
+    // Otherwise: FF FE, then the loaded code units, in which the text of
+    // each found entry whose text changed is replaced where it stands (a
+    // text put where there was none goes on the key's line for a NameEntry,
+    // on a line of its own after the key for a TextEntry); then, when any
+    // entry is missing, the separator and every missing entry in slot order
+    // ("{key} text" for a NameEntry, "{key}", a line end and the text for a
+    // TextEntry; each ended by CR LF, a blank line between two). Two slots
+    // that found the same key write the first changed text once.
+    // Texts are written as they are: the caller keeps line ends and "{" out
+    // of them (see textStartsLine).
+    [[nodiscard]] std::optional<std::string> RewriteToBytes(const DescriptionFields& fields) const;
+
+    // Writes the bytes of RewriteToBytes beside the file at `path` and puts
+    // them in the place of the old file, which is kept as `path` + ".bak"
+    // (platform::replaceFile). True when written, and when nothing needed
+    // writing (the file is then not touched); false when any step failed,
+    // the file then being exactly as it was. Refused, with nothing written,
+    // when the loaded bytes are not in a form this table reads faithfully
+    // (isDisplayTextEncoding): their rewrite would ruin them.
     bool Rewrite(std::string_view path, const DescriptionFields& fields) const;
 
-    // The bytes that Rewrite writes.
-    [[nodiscard]] std::string RewriteToBytes(const DescriptionFields& fields) const;
+    // Whether the slot's text, as written, begins a line of the file, where
+    // a leading "¬" would turn it into a comment line the game skips.
+    [[nodiscard]] bool textStartsLine(EntrySlot slot) const noexcept;
 
     // The decoded text (a copy), its length in code units, one code unit;
     // and whether the file began with a byte-order mark.
@@ -136,13 +167,32 @@ public:
     [[nodiscard]] unsigned long long fileSize() const noexcept { return fileSize_; }
     // Position of the "{" of the slot's key, when found.
     [[nodiscard]] std::optional<std::size_t> position(EntrySlot slot) const noexcept;
-    // Half-open [begin, end) spans that a rewrite removes, in text order,
-    // each once even when two slots found the same key.
-    [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> removedSpans() const;
+    // The half-open stretch [begin, end) of code units that holds the slot's
+    // text, when found (empty, at the place a text would go, when the entry
+    // has none).
+    [[nodiscard]] std::optional<std::pair<std::size_t, std::size_t>> textSpan(EntrySlot slot) const noexcept;
 
 private:
-    [[nodiscard]] std::size_t findUnit(char16_t unit, std::size_t from) const noexcept;
+    // Where one found entry's text lies.
+    struct Place {
+        std::size_t key = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        // Written around a text put where the entry had none.
+        std::u16string before;
+        std::u16string after;
+        bool startsLine = false;
+    };
+    struct Slot {
+        bool searched = false;
+        EntryKind kind = EntryKind::NameEntry;
+        std::optional<Place> place;  // nothing: the key is not in the file
+        std::u16string loadedText;
+    };
+
     [[nodiscard]] std::size_t findKey(std::u16string_view key) const;
+    [[nodiscard]] Place placeText(std::size_t key, std::size_t keyLength, EntryKind kind) const;
+    [[nodiscard]] std::u16string lineEndAt(std::size_t i) const;
 
     std::string data_;
     std::size_t offset_ = 0;
@@ -152,7 +202,7 @@ private:
     // A table that was never loaded holds the empty text of an empty file.
     platform::ReadStatus readStatus_ = platform::ReadStatus::Ok;
     unsigned long long fileSize_ = 0;
-    std::array<std::optional<std::size_t>, 3> positions_{};
+    std::array<Slot, 3> slots_{};
 };
 
 }  // namespace orvale

@@ -64,6 +64,10 @@ std::optional<std::string> NewAncillaryNameProblem(std::string_view name, const 
     for (const char c : name)
         if (c == ';' || c == '\0' || isBlank(c))
             return "The name " + quoted + " cannot be used: a name holds no \";\", tab or line break";
+    if (name.find_first_of("{}") != std::string_view::npos)
+        return "The name " + quoted +
+               " cannot be used: a name holds no \"{\" or \"}\", which mark the keys of the display-text file. "
+               "Remove them, then try again.";
     if (!readsBack(BuildNewAncillary(name)))
         return "The name " + quoted + " cannot be used: the definitions file would not read it back";
     if (records.findByName(name) != -1) return "An ancillary named " + quoted + " already exists";
@@ -161,6 +165,64 @@ AppendResult AppendDescriptionEntries(std::string_view gameFolder, const Ancilla
     return appendBytes(path, bytes);
 }
 
+namespace {
+
+// The letter of the other case, for the letters of the 8-bit characters
+// (ASCII and Latin-1); any other character as it is.
+unsigned char foldedCase(unsigned char c) noexcept
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<unsigned char>(c + 0x20);
+    return c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldedCase(static_cast<unsigned char>(a[i])) != foldedCase(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> NameDifferingOnlyInCase(std::string_view name, const RecordList& records)
+{
+    for (int i = 0; i < records.count(); ++i) {
+        const std::string_view other = records[i].name.view();
+        if (other != name && equalIgnoringCase(other, name)) return std::string(other);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TypedNameProblem(std::u16string_view typed)
+{
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        char32_t c = typed[i];
+        if (c <= 0xFF) continue;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size() && typed[i + 1] >= 0xDC00 && typed[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (typed[i + 1] - 0xDC00);
+        std::string digits;
+        for (char32_t rest = c; rest != 0 || digits.size() < 4; rest /= 16)
+            digits.insert(digits.begin(), "0123456789ABCDEF"[rest % 16]);
+        return "The name holds the character U+" + digits +
+               ", which the game's 8-bit files cannot hold: they hold characters up to U+00FF. "
+               "Remove or replace it, then try again.";
+    }
+    return std::nullopt;
+}
+
+bool NewAncillaryDialogState::CreateFromTyped(std::u16string_view typed, std::string_view gameFolder,
+                                              const RecordList& records, WindowServices& services)
+{
+    if (const auto problem = TypedNameProblem(typed)) {
+        services.showMessage(*problem);
+        return false;
+    }
+    name.clear();
+    for (const char16_t c : typed) name.push_back(static_cast<char>(c));
+    return Create(gameFolder, records, services);
+}
+
 bool NewAncillaryDialogState::Create(std::string_view gameFolder, const RecordList& records,
                                      WindowServices& services)
 {
@@ -168,6 +230,13 @@ bool NewAncillaryDialogState::Create(std::string_view gameFolder, const RecordLi
     if (const auto problem = NewAncillaryNameProblem(newName, records)) {
         services.showMessage(*problem);
         return false;
+    }
+    if (const auto other = NameDifferingOnlyInCase(newName, records)) {
+        const std::string quoted = "\"" + newName + "\"";
+        if (!services.askYesNo("An ancillary named \"" + *other + "\" already exists, and " + quoted +
+                               " differs from it only in letter case, which the game may not tell apart. Create " +
+                               quoted + " all the same?"))
+            return false;
     }
     record_ = BuildNewAncillary(newName);
     if (createEnumEntries)

@@ -6,8 +6,8 @@
 // `name` (8-bit text, as every name of the records), the "Create enum
 // entries" check box (1015) to `createEnumEntries` and "Create descriptions
 // entries" (1016) to `createDescriptionEntries`; both start ticked and the
-// name empty. On "Create" the window copies the three controls in and calls
-// Create(): on true it closes the dialog with OK and the caller takes
+// name empty. On "Create" the window copies the two check boxes in and calls
+// CreateFromTyped() with the Name field's text: on true it closes the dialog with OK and the caller takes
 // record(); on false a message has been shown and the dialog stays open.
 #pragma once
 
@@ -41,9 +41,18 @@ inline constexpr std::size_t kMaxNewAncillaryName = 55;
 // Why `name` (after NewAncillaryName) cannot be used for a new ancillary,
 // as the text to show; nothing when it can. Refused: an empty name, one
 // longer than kMaxNewAncillaryName, one holding ";" or a blank (tab, line
-// break...) or a NUL, one that the definitions file would not give back as
-// written, and one already used by a record of `records`.
+// break...) or a NUL, one holding "{" or "}" (which would end or begin the
+// key of its display-text entries), one that the definitions file would not
+// give back as written, and one already used by a record of `records`.
 [[nodiscard]] std::optional<std::string> NewAncillaryNameProblem(std::string_view name, const RecordList& records);
+
+// Why a name typed as UTF-16 code units cannot be taken as 8-bit text: the
+// message naming its first character beyond U+00FF; nothing when it can.
+[[nodiscard]] std::optional<std::string> TypedNameProblem(std::u16string_view typed);
+
+// The name of the first record that differs from `name` in letter case alone
+// (ASCII and Latin-1 letters), if any.
+[[nodiscard]] std::optional<std::string> NameDifferingOnlyInCase(std::string_view name, const RecordList& records);
 
 // What an append did: whether the file was written, and when it was not,
 // the message to show.
@@ -84,12 +93,18 @@ public:
 
     // The dialog's "Create": turns the spaces of `name` into "_", refuses a
     // name that NewAncillaryNameProblem names (showing why; nothing is
-    // written), else builds the record and appends the entries whose option
-    // is ticked. A failed append shows its message ("Failed to open file " +
+    // written), asks before taking a name that differs from an existing one
+    // only in letter case (No: nothing is written, the dialog stays open),
+    // else builds the record and appends the entries whose option is ticked. A failed append shows its message ("Failed to open file " +
     // that file's full path, or why the file was not touched); the other
     // file is still appended and the ancillary still created. True when the
     // dialog closes with OK.
     bool Create(std::string_view gameFolder, const RecordList& records, WindowServices& services);
+    // "Create" with the name as typed into the window's field: a name holding
+    // a character beyond U+00FF is refused with TypedNameProblem's message;
+    // otherwise each code unit becomes the 8-bit character of its value.
+    bool CreateFromTyped(std::u16string_view typed, std::string_view gameFolder, const RecordList& records,
+                         WindowServices& services);
 
     [[nodiscard]] const AncillaryRecord& record() const noexcept { return record_; }
 

@@ -44,10 +44,9 @@ NewAncillaryDialog::NewAncillaryDialog(NewAncillaryDialogState& state, std::stri
 
 void NewAncillaryDialog::create()
 {
-    state_.name = toBytes(nameField->text().left(64));
     state_.createEnumEntries = createEnumEntries->isChecked();
     state_.createDescriptionEntries = createDescriptions->isChecked();
-    if (state_.Create(gameFolder_, records_, services_)) accept();
+    if (state_.CreateFromTyped(toUnits(nameField->text().left(64)), gameFolder_, records_, services_)) accept();
 }
 
 }  // namespace orvale::ui

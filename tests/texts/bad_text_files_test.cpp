@@ -325,6 +325,7 @@ TEST_P(SwappedBeforeSave, SaveWritesNothing)
     fs::remove(folder.file(kTexts));
     const Made made = GetParam().make(folder, kTexts);
     if (made.skip) GTEST_SKIP() << *made.skip;
+    dialog.fields().nameText = u"New name";
     EXPECT_FALSE(dialog.Save(window));
     const std::string path = folder.path() + "data\\text\\export_ancillaries.txt";
     EXPECT_EQ(window.messages, (std::vector<std::string>{"Failed to save, could not open file " + path}));

@@ -1,77 +1,142 @@
-// The real display-text file of a game, when the corpus folder is present:
-// copied into a temporary folder, never written in place.
+// The real display-text files of the corpus mods, when the corpus folder is
+// present: copied into a temporary folder, never written in place. For every
+// ancillary of a mod, the descriptions dialog opened and saved with nothing
+// typed leaves the file byte for byte; one character typed into one text
+// changes only that text's line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "model/definitions_reader.h"
 #include "support/temp_folder.h"
 #include "texts/description_table.h"
+#include "texts/descriptions_dialog_state.h"
 #include "texts/test_helpers.h"
 
 namespace orvale {
 namespace {
 
-using test::bytesOf;
+constexpr std::string_view kTexts = "data/text/export_ancillaries.txt";
 
-std::string corpusFile()
+std::string modFolder(const std::string& mod) { return std::string(ORVALE_CORPUS_DIR) + "/" + mod + "/"; }
+
+// The lines of a text, split at CR LF, LF or CR (the line ends dropped).
+std::vector<std::u16string> linesOf(std::u16string_view text)
 {
-    return std::string(ORVALE_CORPUS_DIR) + "/rop/data/text/export_ancillaries.txt";
-}
-
-TEST(DescriptionCorpus, RewritingActorMovesExactlyItsThreeEntries)
-{
-    if (!std::filesystem::exists(corpusFile())) GTEST_SKIP() << "no corpus at " << corpusFile();
-    test::TempFolder folder;
-    const std::string original = test::readBytes(corpusFile());
-    folder.write("data/text/export_ancillaries.txt", original);
-    const std::string path = folder.path() + "data\\text\\export_ancillaries.txt";
-
-    DescriptionTable table;
-    ASSERT_TRUE(table.Load(path));
-    ASSERT_TRUE(table.hadByteOrderMark());
-    ASSERT_EQ(table.text().size(), original.size() / 2 - 1);
-    const FoundEntry name = table.FindEntry(EntrySlot::Name, "actor", EntryKind::NameEntry);
-    const FoundEntry desc = table.FindEntry(EntrySlot::Description, "actor_desc", EntryKind::TextEntry);
-    const FoundEntry effects = table.FindEntry(EntrySlot::Effects, "actor_effects_desc", EntryKind::TextEntry);
-    ASSERT_TRUE(name.found && desc.found && effects.found);
-    EXPECT_EQ(name.keyText, u"{actor}");
-    EXPECT_EQ(name.text, u"Actor");
-    EXPECT_EQ(effects.text, u"+1 Influence");
-
-    const DescriptionFields fields{name.keyText, u"Player\u2026", desc.keyText, u"A new \u2019line\u2019",
-                                   effects.keyText, u"+2 Influence"};
-    ASSERT_TRUE(table.Rewrite(path, fields));
-    const std::string written = folder.read("data/text/export_ancillaries.txt");
-
-    // Expected: the original bytes with the three spans cut out, then the
-    // separator and the new block.
-    const std::u16string text = table.text();
-    std::string expected = "\xFF\xFE";
-    std::size_t kept = 0;
-    std::size_t removed = 0;
-    for (const auto& [begin, end] : table.removedSpans()) {
-        expected += original.substr(2 + 2 * kept, 2 * (begin - kept));
-        kept = end;
-        ++removed;
-        EXPECT_EQ(text[begin], u'{');
-        EXPECT_TRUE(end == text.size() || text[end] == u'{');
+    std::vector<std::u16string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(text[i]);
+        }
     }
-    EXPECT_EQ(removed, 3u);
-    expected += original.substr(2 + 2 * kept);
-    expected += bytesOf(u"\r\n\u00AC---------------\r\n\r\n{actor} Player\u2026\r\n\r\n{actor_desc}\r\n"
-                        u"A new \u2019line\u2019\r\n\r\n{actor_effects_desc}\r\n+2 Influence\r\n",
-                        false);
-    EXPECT_EQ(written, expected);
-
-    // Every "…" and "’" outside the three entries is still there.
-    DescriptionTable back;
-    ASSERT_TRUE(back.Load(path));
-    const auto count = [](const std::u16string& s, char16_t c) { return std::count(s.begin(), s.end(), c); };
-    EXPECT_EQ(count(text, u'\u2026'), 87);
-    EXPECT_EQ(count(text, u'\u2019'), 2);
-    EXPECT_EQ(count(back.text(), u'\u2026'), 87 + 1);
-    EXPECT_EQ(count(back.text(), u'\u2019'), 2 + 2);
+    return lines;
 }
+
+class DescriptionCorpus : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        const std::string mod = modFolder(GetParam());
+        if (!std::filesystem::exists(mod + std::string(kTexts))) GTEST_SKIP() << "no corpus at " << mod;
+        original = test::readBytes(mod + std::string(kTexts));
+        folder.write(kTexts, original);
+        const ReadReport report =
+            readDefinitions(test::readBytes(mod + "data/export_descr_ancillaries.txt"), records);
+        ASSERT_FALSE(report.stoppedEarly);
+        ASSERT_GT(records.count(), 100);
+    }
+
+    test::TempFolder folder;
+    std::string original;
+    RecordList records;
+};
+
+TEST_P(DescriptionCorpus, EditThenSaveWithNothingTypedLeavesTheFileByteForByte)
+{
+    int found = 0;
+    for (int i = 0; i < records.count(); ++i) {
+        const AncillaryRecord& r = records[i];
+        SCOPED_TRACE(r.name.str());
+        test::RecordingWindow window;
+        DescriptionsDialogState dialog(folder.path(), r.name.view(), r.description.view(),
+                                       r.effectsDescription.view());
+        ASSERT_TRUE(dialog.Open(window));
+        found += dialog.table().position(EntrySlot::Description).has_value();
+        ASSERT_TRUE(dialog.Save(window));
+        EXPECT_TRUE(window.messages.empty());
+    }
+    EXPECT_GT(found, records.count() / 2);
+    EXPECT_TRUE(folder.read(kTexts) == original) << "the file changed";
+    EXPECT_FALSE(folder.exists(std::string(kTexts) + ".bak")) << "nothing was written";
+}
+
+TEST_P(DescriptionCorpus, OneCharacterTypedChangesOnlyThatTextsLine)
+{
+    DescriptionTable table;
+    table.LoadFromBytes(original);
+    const std::vector<std::u16string> before = linesOf(table.text());
+    int edited = 0;
+    for (int i = 0; i < records.count(); ++i) {
+        const AncillaryRecord& r = records[i];
+        SCOPED_TRACE(r.name.str());
+        const FoundEntry n = table.FindEntry(EntrySlot::Name, r.name.view(), EntryKind::NameEntry);
+        const FoundEntry d = table.FindEntry(EntrySlot::Description, r.description.view(), EntryKind::TextEntry);
+        const FoundEntry e =
+            table.FindEntry(EntrySlot::Effects, r.effectsDescription.view(), EntryKind::TextEntry);
+        // An ancillary missing one of its entries would have it appended.
+        if (!n.found || !d.found || !e.found) continue;
+        DescriptionFields fields{n.keyText, *n.text, d.keyText, *d.text, e.keyText, *e.text};
+        fields.descriptionText += u"x";
+        const std::optional<std::string> out = table.RewriteToBytes(fields);
+        ASSERT_TRUE(out.has_value());
+        ASSERT_EQ(out->size(), original.size() + 2);
+        const std::vector<std::u16string> after = linesOf(test::unitsOf(*out));
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<std::size_t> changed;
+        for (std::size_t k = 0; k < before.size(); ++k)
+            if (after[k] != before[k]) changed.push_back(k);
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(after[changed[0]], before[changed[0]] + u"x");
+        EXPECT_EQ(after[changed[0]], fields.descriptionText);
+        ++edited;
+    }
+    EXPECT_GT(edited, records.count() / 2);
+}
+
+TEST_P(DescriptionCorpus, ASaveOfOneTypedCharacterOnDiskKeepsTheOldFileAsBak)
+{
+    int at = -1;
+    for (int i = 0; i < records.count() && at < 0; ++i) {
+        DescriptionTable probe;
+        probe.LoadFromBytes(original);
+        if (probe.FindEntry(EntrySlot::Description, records[i].description.view(), EntryKind::TextEntry).found &&
+            probe.FindEntry(EntrySlot::Name, records[i].name.view(), EntryKind::NameEntry).found &&
+            probe.FindEntry(EntrySlot::Effects, records[i].effectsDescription.view(), EntryKind::TextEntry).found)
+            at = i;
+    }
+    ASSERT_GE(at, 0);
+    const AncillaryRecord& r = records[at];
+    test::RecordingWindow window;
+    DescriptionsDialogState dialog(folder.path(), r.name.view(), r.description.view(), r.effectsDescription.view());
+    ASSERT_TRUE(dialog.Open(window));
+    dialog.fields().effectsText += u"!";
+    ASSERT_TRUE(dialog.Save(window));
+    EXPECT_TRUE(folder.read(std::string(kTexts) + ".bak") == original);
+    const std::string written = folder.read(kTexts);
+    EXPECT_EQ(written.size(), original.size() + 2);
+    const std::size_t end = dialog.table().textSpan(EntrySlot::Effects)->second;
+    EXPECT_TRUE(written.compare(0, 2 + 2 * end, original, 0, 2 + 2 * end) == 0);
+    EXPECT_TRUE(written.compare(2 + 2 * end, 2, std::string("!\0", 2)) == 0);
+    EXPECT_TRUE(written.compare(4 + 2 * end, std::string::npos, original, 2 + 2 * end) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mods, DescriptionCorpus, testing::Values("rop", "rtwbi"),
+                         [](const testing::TestParamInfo<std::string>& mod) { return mod.param; });
 
 }  // namespace
 }  // namespace orvale

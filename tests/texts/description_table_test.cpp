@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
@@ -25,21 +26,16 @@ DescriptionFields fieldsOf(std::u16string nameKey, std::u16string nameText, std:
             std::move(descriptionText), std::move(effectsKey), std::move(effectsText)};
 }
 
-std::u16string block(const DescriptionFields& f)
+// The three entries of ancillary X found in `table`, as fields holding the
+// texts found.
+DescriptionFields findX(DescriptionTable& table)
 {
-    return f.nameKey + u" " + f.nameText + u"\r\n\r\n" + f.descriptionKey + u"\r\n" + f.descriptionText +
-           u"\r\n\r\n" + f.effectsKey + u"\r\n" + f.effectsText + u"\r\n";
-}
-
-// Loads `text`, finds the three entries of ancillary X and rewrites them.
-std::string rewriteX(std::u16string_view text, const DescriptionFields& fields)
-{
-    DescriptionTable table;
-    table.LoadFromBytes(bytesOf(text, true));
-    table.FindEntry(EntrySlot::Name, "X", EntryKind::NameEntry);
-    table.FindEntry(EntrySlot::Description, "X_desc", EntryKind::TextEntry);
-    table.FindEntry(EntrySlot::Effects, "X_effects_desc", EntryKind::TextEntry);
-    return table.RewriteToBytes(fields);
+    DescriptionFields f;
+    const FoundEntry n = table.FindEntry(EntrySlot::Name, "X", EntryKind::NameEntry);
+    const FoundEntry d = table.FindEntry(EntrySlot::Description, "X_desc", EntryKind::TextEntry);
+    const FoundEntry e = table.FindEntry(EntrySlot::Effects, "X_effects_desc", EntryKind::TextEntry);
+    return fieldsOf(n.keyText, n.text.value_or(u""), d.keyText, d.text.value_or(u""), e.keyText,
+                    e.text.value_or(u""));
 }
 
 const DescriptionFields kNewX =
@@ -51,7 +47,7 @@ TEST(DescriptionTable, SeparatorIsALineEndNotSignFifteenDashesAndABlankLine)
     EXPECT_EQ(kSeparator.size(), 2u + 1u + 15u + 4u);
 }
 
-TEST(DescriptionTable, WorkedExampleIsWrittenByteForByte)
+TEST(DescriptionTable, WorkedExampleIsEditedInPlaceWithTheMissingEntryAppended)
 {
     TempFolder folder;
     folder.write("data/text/export_ancillaries.txt",
@@ -75,14 +71,15 @@ TEST(DescriptionTable, WorkedExampleIsWrittenByteForByte)
     ASSERT_TRUE(table.Rewrite(path, kNewX));
 
     std::string expected = "\xFF\xFE";
-    for (const char c : std::string_view("{Y} Other\r\n\r\n")) expected += {c, '\0'};
+    for (const char c : std::string_view("{X} New name\r\n\r\n{X_desc}\r\nNew text\r\n\r\n{Y} Other\r\n\r\n"))
+        expected += {c, '\0'};
     expected += std::string("\xAC\0", 2);
     for (int i = 0; i < 15; ++i) expected += std::string("-\0", 2);
-    for (const char c : std::string_view("\r\n\r\n{X} New name\r\n\r\n{X_desc}\r\nNew text\r\n\r\n"
-                                         "{X_effects_desc}\r\nFx\r\n"))
-        expected += {c, '\0'};
+    for (const char c : std::string_view("\r\n\r\n{X_effects_desc}\r\nFx\r\n")) expected += {c, '\0'};
     EXPECT_EQ(folder.read("data/text/export_ancillaries.txt"), expected);
-    EXPECT_EQ(expected.substr(2, 2), std::string("{\0", 2));
+    EXPECT_EQ(folder.read("data/text/export_ancillaries.txt.bak"),
+              bytesOf(u"{X} Old name\r\n\r\n{X_desc}\r\nOld text\r\n\r\n{Y} Other\r\n", true))
+        << "the file as it was is kept beside it";
 }
 
 struct LoadCase {
@@ -133,9 +130,13 @@ TEST(DescriptionTable, FileWithoutMarkIsReadByteForByteAndWrittenAsUtf16)
     folder.write("t.txt", "{Y} Caf\xE9\r\n{X} Old\r\n");
     DescriptionTable table;
     ASSERT_TRUE(table.Load(folder.path() + "t.txt"));
-    EXPECT_EQ(table.FindEntry(EntrySlot::Name, "X", EntryKind::NameEntry).text, u"Old");
-    ASSERT_TRUE(table.Rewrite(folder.path() + "t.txt", kNewX));
-    EXPECT_EQ(folder.read("t.txt"), bytesOf(u"{Y} Caf\u00E9\r\n" + kSeparator + block(kNewX), true));
+    DescriptionFields f = findX(table);
+    EXPECT_EQ(f.nameText, u"Old");
+    f.nameText = u"New\u2026";
+    ASSERT_TRUE(table.Rewrite(folder.path() + "t.txt", f));
+    EXPECT_EQ(folder.read("t.txt"), bytesOf(u"{Y} Caf\u00E9\r\n{X} New\u2026\r\n" + kSeparator +
+                                                u"{X_desc}\r\n\r\n\r\n{X_effects_desc}\r\n\r\n",
+                                            true));
 }
 
 struct FindCase {
@@ -206,77 +207,179 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"long key differing after eight units", u"{abcdefghij_x}\r\nno\r\n{abcdefghij_y}\r\nyes\r\n",
                  "abcdefghij_y", Text, true, u"{abcdefghij_y}", u"yes", 20},
         FindCase{"short key at the very end", u"x{ab}", "ab", Name, true, u"{ab}", u"", 1},
+        FindCase{"a comment line before the text is passed over", u"{a_desc}\r\n\u00AC note\r\nText\r\n", "a_desc",
+                 Text, true, u"{a_desc}", u"Text", 0},
+        FindCase{"a comment mark inside a line is text", u"{a_desc}\r\n x \u00AC y\r\n", "a_desc", Text, true,
+                 u"{a_desc}", u"x \u00AC y", 0},
+        FindCase{"a text ends where the next entry begins", u"{a} A {b} B\r\n", "a", Name, true, u"{a}", u"A ", 0},
+        FindCase{"no text before the next key", u"{a_desc}\r\n\r\n\u00AC---\r\n{b} B\r\n", "a_desc", Text, true,
+                 u"{a_desc}", u"", 0},
+        FindCase{"a \\n notation is part of the text", u"{a_desc}\r\nOne\\ntwo\r\n", "a_desc", Text, true,
+                 u"{a_desc}", u"One\\ntwo", 0},
         FindCase{"brace bytes inside other code units", u"\u017B\u7B00{\u7B00{a} yes", "a", Name, true, u"{a}",
                  u"yes", 4}),
     test::CaseName{});
 
-struct SpanCase {
+// An edit of ancillary X's texts: each is nothing when left as found.
+struct EditCase {
     const char* what;
     std::u16string before;
-    std::u16string kept;  // what stays in front of the separator
+    std::optional<std::u16string> name;
+    std::optional<std::u16string> description;
+    std::optional<std::u16string> effects;
+    std::u16string after;  // the whole text as written
 };
 
-class DescriptionTableSpans : public testing::TestWithParam<SpanCase> {};
+class DescriptionTableEdit : public testing::TestWithParam<EditCase> {};
 
-TEST_P(DescriptionTableSpans, RemovesExactlyTheSpans)
+TEST_P(DescriptionTableEdit, ChangesOnlyTheEditedTextsAndAppendsTheMissingEntries)
 {
-    const SpanCase& c = GetParam();
-    EXPECT_EQ(rewriteX(c.before, kNewX), bytesOf(c.kept + kSeparator + block(kNewX), true));
+    const EditCase& c = GetParam();
+    DescriptionTable table;
+    table.LoadFromBytes(bytesOf(c.before, true));
+    DescriptionFields f = findX(table);
+    if (c.name) f.nameText = *c.name;
+    if (c.description) f.descriptionText = *c.description;
+    if (c.effects) f.effectsText = *c.effects;
+    const std::optional<std::string> out = table.RewriteToBytes(f);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(test::unitsOf(*out), c.after);
+
+    // Read back, every entry holds the text it was given.
+    DescriptionTable back;
+    back.LoadFromBytes(*out);
+    const DescriptionFields again = findX(back);
+    EXPECT_EQ(again.nameText, f.nameText);
+    EXPECT_EQ(again.descriptionText, f.descriptionText);
+    EXPECT_EQ(again.effectsText, f.effectsText);
+    EXPECT_EQ(back.RewriteToBytes(again), std::nullopt) << "a second save has nothing to write";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rewrite, DescriptionTableSpans,
+    Edits, DescriptionTableEdit,
     testing::Values(
-        SpanCase{"last entry runs to the end", u"{Y} y\r\n{X} x\r\n\r\nloose line\r\n\r\n", u"{Y} y\r\n"},
-        SpanCase{"brace inside a text ends the span",
-                 u"{X_desc}\r\nsome {odd} text\r\n{Y} y\r\n", u"{odd} text\r\n{Y} y\r\n"},
-        SpanCase{"entry at the start", u"{X} x\r\n{Y} y\r\n", u"{Y} y\r\n"},
-        SpanCase{"second occurrence stays", u"{X} first\r\n{Y} y\r\n{X} second\r\n",
-                 u"{Y} y\r\n{X} second\r\n"},
-        SpanCase{"all three, in any order",
-                 u"head\r\n{X_effects_desc}\r\nE\r\n{Y} y\r\n{X_desc}\r\nD\r\n{Z} z\r\n{X} N\r\n",
-                 u"head\r\n{Y} y\r\n{Z} z\r\n"},
-        SpanCase{"no key found removes nothing", u"\u00AC comment\r\n{Y} y\r\n", u"\u00AC comment\r\n{Y} y\r\n"},
-        SpanCase{"other code units pass through", u"\u2026\U0001F600\xDC00{X} x\r\n{Y}\u2019\0\r\n"s,
-                 u"\u2026\U0001F600\xDC00{Y}\u2019\0\r\n"s},
-        SpanCase{"empty file", u"", u""}),
+        EditCase{"the text alone changes: tab after the key, LF line ends",
+                 u"{X}\tOld\n\n{X_desc}\nD\n\n{X_effects_desc}\nE\n", u"New", std::nullopt, std::nullopt,
+                 u"{X}\tNew\n\n{X_desc}\nD\n\n{X_effects_desc}\nE\n"},
+        EditCase{"comment lines after an entry stay where they are",
+                 u"{X} x\r\n\u00AC note\r\n{X_desc}\r\nD\r\n\u00AC---------------\r\n\u00AC more\r\n\r\n"
+                 u"{Y} y\r\n{X_effects_desc}\r\nE\r\n",
+                 std::nullopt, u"New D", std::nullopt,
+                 u"{X} x\r\n\u00AC note\r\n{X_desc}\r\nNew D\r\n\u00AC---------------\r\n\u00AC more\r\n\r\n"
+                 u"{Y} y\r\n{X_effects_desc}\r\nE\r\n"},
+        EditCase{"the effects section stays where it is",
+                 u"{X} x\r\n\r\n{X_desc}\r\nd\r\n\r\n{Y} y\r\n\r\n\u00AC*** effects\r\n\r\n{X_effects_desc}\r\n"
+                 u"old fx\r\n\r\n\r\n{Y_effects_desc}\r\nf\r\n",
+                 std::nullopt, std::nullopt, u"+2 Influence",
+                 u"{X} x\r\n\r\n{X_desc}\r\nd\r\n\r\n{Y} y\r\n\r\n\u00AC*** effects\r\n\r\n{X_effects_desc}\r\n"
+                 u"+2 Influence\r\n\r\n\r\n{Y_effects_desc}\r\nf\r\n"},
+        EditCase{"a comment between a key and its text is passed over",
+                 u"{X} x\r\n{X_desc}\r\n\u00AC note\r\nD\r\n{X_effects_desc}\r\nE", std::nullopt, u"New",
+                 std::nullopt, u"{X} x\r\n{X_desc}\r\n\u00AC note\r\nNew\r\n{X_effects_desc}\r\nE"},
+        EditCase{"texts beyond U+00FF around the edit are kept",
+                 u"\u201CQ\u201D {X} \u2026a\u2019\r\n{X_desc}\r\n\U0001F600\r\n{X_effects_desc}\r\n\u00A0\r\n",
+                 u"\u2026b\u2019", std::nullopt, std::nullopt,
+                 u"\u201CQ\u201D {X} \u2026b\u2019\r\n{X_desc}\r\n\U0001F600\r\n{X_effects_desc}\r\n\u00A0\r\n"},
+        EditCase{"a name put on the line of a key that had none",
+                 u"{X}\r\n\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n", u"N", std::nullopt, std::nullopt,
+                 u"{X} N\r\n\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n"},
+        EditCase{"a name put after the blanks of its key's line",
+                 u"{X}\t\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n", u"N", std::nullopt, std::nullopt,
+                 u"{X}\tN\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n"},
+        EditCase{"a text put on its own line after a key that had none",
+                 u"{X} x\r\n{X_desc}\r\n\r\n\u00AC---\r\n{X_effects_desc}\n{Y} y", std::nullopt, u"D", u"E",
+                 u"{X} x\r\n{X_desc}\r\nD\r\n\r\n\u00AC---\r\n{X_effects_desc}\nE\n{Y} y"},
+        EditCase{"a text put after a key that ends the file",
+                 u"{X} x\r\n{X_effects_desc}\r\ne\r\n{X_desc}", std::nullopt, u"D", std::nullopt,
+                 u"{X} x\r\n{X_effects_desc}\r\ne\r\n{X_desc}\r\nD\r\n"},
+        EditCase{"a text emptied leaves its line blank",
+                 u"{X} x\r\n{X_desc}\r\nD\r\n\r\n{X_effects_desc}\r\ne\r\n", u"", u"", std::nullopt,
+                 u"{X} \r\n{X_desc}\r\n\r\n\r\n{X_effects_desc}\r\ne\r\n"},
+        EditCase{"a text ends at a brace, which stays",
+                 u"{X} x {Z} z\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n", u"new ", std::nullopt,
+                 std::nullopt, u"{X} new {Z} z\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n"},
+        EditCase{"only the missing entries are appended, after one separator",
+                 u"{Y} y\r\n{X_desc}\r\nd\r\n", u"Name", std::nullopt, std::nullopt,
+                 u"{Y} y\r\n{X_desc}\r\nd\r\n" + kSeparator + u"{X} Name\r\n\r\n{X_effects_desc}\r\n\r\n"},
+        EditCase{"all three missing: the block of three",
+                 u"{Y} y", u"N", u"D", u"E",
+                 u"{Y} y" + kSeparator + u"{X} N\r\n\r\n{X_desc}\r\nD\r\n\r\n{X_effects_desc}\r\nE\r\n"},
+        EditCase{"an empty file", u"", std::nullopt, u"D", std::nullopt,
+                 kSeparator + u"{X} \r\n\r\n{X_desc}\r\nD\r\n\r\n{X_effects_desc}\r\n\r\n"},
+        EditCase{"the first of two occurrences is edited",
+                 u"{X} first\r\n{X} second\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n", u"one", std::nullopt,
+                 std::nullopt, u"{X} one\r\n{X} second\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n"},
+        EditCase{"a NUL and lone surrogates pass through",
+                 u"\0\xDC00{X} x\r\n{X_desc}\r\n\xD800\r\n{X_effects_desc}\r\ne\0"s, u"y", std::nullopt,
+                 std::nullopt, u"\0\xDC00{X} y\r\n{X_desc}\r\n\xD800\r\n{X_effects_desc}\r\ne\0"s}),
     test::CaseName{});
 
-TEST(DescriptionTable, TwoSlotsWithTheSameKeyRemoveOneSpan)
+TEST(DescriptionTable, NothingChangedIsNothingToWrite)
+{
+    for (const std::u16string& text :
+         {u"{X} x\r\n{X_desc}\r\nd\r\n{X_effects_desc}\r\ne\r\n"s, u"{Y} only others\r\n"s, u""s}) {
+        DescriptionTable table;
+        table.LoadFromBytes(bytesOf(text, true));
+        EXPECT_EQ(table.RewriteToBytes(findX(table)), std::nullopt) << test::narrow(text);
+    }
+}
+
+TEST(DescriptionTable, ASecondSaveAddsNoSecondSeparator)
+{
+    DescriptionTable table;
+    table.LoadFromBytes(bytesOf(u"{Y} y\r\n", true));
+    DescriptionFields f = findX(table);
+    f.nameText = u"one";
+    const std::string once = *table.RewriteToBytes(f);
+    DescriptionTable again;
+    again.LoadFromBytes(once);
+    f = findX(again);
+    f.nameText = u"two";
+    f.descriptionText = u"d";
+    EXPECT_EQ(test::unitsOf(*again.RewriteToBytes(f)),
+              u"{Y} y\r\n" + kSeparator + u"{X} two\r\n\r\n{X_desc}\r\nd\r\n\r\n\r\n{X_effects_desc}\r\n\r\n");
+}
+
+TEST(DescriptionTable, TwoSlotsWithTheSameKeyWriteTheFirstChangedTextOnce)
 {
     DescriptionTable table;
     table.LoadFromBytes(bytesOf(u"{a} A\r\n{b}\r\nB\r\n{c} C\r\n", true));
     table.FindEntry(EntrySlot::Name, "b", EntryKind::NameEntry);
     table.FindEntry(EntrySlot::Description, "b", EntryKind::TextEntry);
     table.FindEntry(EntrySlot::Effects, "zzz", EntryKind::TextEntry);
-    ASSERT_EQ(table.removedSpans().size(), 1u);
-    const DescriptionFields f = fieldsOf(u"{b}", u"n", u"{b}", u"d", u"{zzz}", u"e");
-    EXPECT_EQ(table.RewriteToBytes(f), bytesOf(u"{a} A\r\n{c} C\r\n" + kSeparator + block(f), true));
+    EXPECT_EQ(table.position(EntrySlot::Name), table.position(EntrySlot::Description));
+    const auto written = [&table](std::u16string name, std::u16string description) {
+        return test::unitsOf(*table.RewriteToBytes(fieldsOf(u"{b}", name, u"{b}", description, u"{zzz}", u"e")));
+    };
+    const std::u16string tail = kSeparator + u"{zzz}\r\ne\r\n";
+    EXPECT_EQ(written(u"B", u"d"), u"{a} A\r\n{b}\r\nd\r\n{c} C\r\n" + tail);
+    EXPECT_EQ(written(u"n", u"d"), u"{a} A\r\n{b}\r\nn\r\n{c} C\r\n" + tail);
+    EXPECT_EQ(written(u"B", u"B"), u"{a} A\r\n{b}\r\nB\r\n{c} C\r\n" + tail);
 }
 
-TEST(DescriptionTable, RewritingTwiceKeepsTheFirstSeparatorInPlace)
+TEST(DescriptionTable, TwoSlotsMissingTheSameKeyAppendItOnce)
 {
-    const std::u16string original = u"{X} x\r\n\r\n{X_desc}\r\nd\r\n\r\n{X_effects_desc}\r\ne\r\n";
-    const std::string once = rewriteX(original, kNewX);
-    ASSERT_EQ(once, bytesOf(kSeparator + block(kNewX), true));
     DescriptionTable table;
-    table.LoadFromBytes(once);
-    table.FindEntry(EntrySlot::Name, "X", EntryKind::NameEntry);
-    table.FindEntry(EntrySlot::Description, "X_desc", EntryKind::TextEntry);
-    table.FindEntry(EntrySlot::Effects, "X_effects_desc", EntryKind::TextEntry);
-    EXPECT_EQ(table.RewriteToBytes(kNewX), bytesOf(kSeparator + kSeparator + block(kNewX), true));
+    table.LoadFromBytes(bytesOf(u"{a} A\r\n", true));
+    table.FindEntry(EntrySlot::Name, "a", EntryKind::NameEntry);
+    table.FindEntry(EntrySlot::Description, "k", EntryKind::TextEntry);
+    table.FindEntry(EntrySlot::Effects, "k", EntryKind::TextEntry);
+    EXPECT_EQ(test::unitsOf(*table.RewriteToBytes(fieldsOf(u"{a}", u"A", u"{k}", u"", u"{k}", u"E"))),
+              u"{a} A\r\n" + kSeparator + u"{k}\r\nE\r\n");
 }
 
-TEST(DescriptionTable, CharactersBeyondLatin1SurviveARewriteAndCanBeWrittenBack)
+TEST(DescriptionTable, WhereATextBeginsALine)
 {
-    const std::u16string text = u"{Y}\r\n\u201CQuote\u201D\u2026 \U0001F600\r\n{X_desc}\r\nWait\u2026\r\n";
     DescriptionTable table;
-    table.LoadFromBytes(bytesOf(text, true));
-    const FoundEntry d = table.FindEntry(EntrySlot::Description, "X_desc", EntryKind::TextEntry);
-    ASSERT_EQ(d.text, u"Wait\u2026");
-    const DescriptionFields f = fieldsOf(u"{X}", u"", d.keyText, *d.text, u"{X_effects_desc}", u"\u2019");
-    EXPECT_EQ(table.RewriteToBytes(f),
-              bytesOf(u"{Y}\r\n\u201CQuote\u201D\u2026 \U0001F600\r\n" + kSeparator + block(f), true));
+    table.LoadFromBytes(bytesOf(u"{X} x\r\n{X_desc} same line\r\n", true));
+    findX(table);
+    EXPECT_FALSE(table.textStartsLine(EntrySlot::Name));
+    EXPECT_FALSE(table.textStartsLine(EntrySlot::Description));
+    EXPECT_TRUE(table.textStartsLine(EntrySlot::Effects)) << "appended on a line of its own";
+    table.LoadFromBytes(bytesOf(u"{X}\r\nx\r\n{X_desc}\r\n", true));
+    findX(table);
+    EXPECT_TRUE(table.textStartsLine(EntrySlot::Name));
+    EXPECT_TRUE(table.textStartsLine(EntrySlot::Description));
 }
 
 TEST(DescriptionTable, WriteWideTextWritesCodeUnitsLittleEndian)
@@ -311,7 +414,7 @@ TEST(DescriptionTable, FailedRewriteLeavesTheFileAsItWas)
         const std::string path = folder.path() + "data\\text\\export_ancillaries.txt";
         DescriptionTable table;
         ASSERT_TRUE(table.Load(path));
-        table.FindEntry(EntrySlot::Name, "X", EntryKind::NameEntry);
+        findX(table);
         platform::setFaultPlan(fault.plan);
         const bool written = table.Rewrite(path, kNewX);
         platform::clearFaultPlan();
@@ -324,10 +427,29 @@ TEST(DescriptionTable, FailedRewriteLeavesTheFileAsItWas)
     }
 }
 
+TEST(DescriptionTable, ARewriteWithNothingChangedLeavesTheFileAlone)
+{
+    TempFolder folder;
+    const std::string before = bytesOf(u"{X} x\r\n{Y} y\r\n", true);
+    folder.write("data/text/export_ancillaries.txt", before);
+    const std::string path = folder.path() + "data\\text\\export_ancillaries.txt";
+    DescriptionTable table;
+    ASSERT_TRUE(table.Load(path));
+    const DescriptionFields f = findX(table);
+    // Any write, even of the same bytes, would fail.
+    platform::setFaultPlan({.failOpen = true});
+    const bool written = table.Rewrite(path, f);
+    platform::clearFaultPlan();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(folder.read("data/text/export_ancillaries.txt"), before);
+    EXPECT_FALSE(folder.exists("data/text/export_ancillaries.txt.bak"));
+}
+
 TEST(DescriptionTable, RewriteIntoAMissingFolderFails)
 {
     TempFolder folder;
     DescriptionTable table;
+    findX(table);
     EXPECT_FALSE(table.Rewrite(folder.path() + "nowhere\\export_ancillaries.txt", kNewX));
 }
 

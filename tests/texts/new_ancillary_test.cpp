@@ -267,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "The name \"my_Condition\" cannot be used: the definitions file would not read it back"},
         RefusedName{"another keyword", "WhenToTest",
                     "The name \"WhenToTest\" cannot be used: the definitions file would not read it back"},
+        RefusedName{"closing brace", "x}y",
+                    "The name \"x}y\" cannot be used: a name holds no \"{\" or \"}\", which mark the keys of the "
+                    "display-text file. Remove them, then try again."},
+        RefusedName{"opening brace", "{x",
+                    "The name \"{x\" cannot be used: a name holds no \"{\" or \"}\", which mark the keys of the "
+                    "display-text file. Remove them, then try again."},
         RefusedName{"too long", std::string(56, 'n'),
                     "The name \"" + std::string(56, 'n') + "\" is too long: a name holds at most 55 characters"}),
     test::CaseName{});
@@ -278,6 +284,78 @@ TEST(NewAncillaryNameProblem, AcceptsOrdinaryNames)
     for (const std::string& name :
          std::initializer_list<std::string>{"Abc", "taken", "Taken2", "caf\xE9", "a,b", std::string(55, 'n')})
         EXPECT_EQ(NewAncillaryNameProblem(name, records), std::nullopt) << name;
+}
+
+struct TypedName {
+    const char* what;
+    std::u16string typed;
+    std::string message;  // empty: taken
+};
+
+class TypedNames : public testing::TestWithParam<TypedName> {};
+
+TEST_P(TypedNames, BeyondTheEightBitCharactersAreRefused)
+{
+    TempFolder folder;
+    folder.write(kEnums, "");
+    folder.write(kTexts, "");
+    RecordList records;
+    RecordingWindow window;
+    NewAncillaryDialogState dialog;
+    const bool created = dialog.CreateFromTyped(GetParam().typed, folder.path(), records, window);
+    if (GetParam().message.empty()) {
+        EXPECT_TRUE(created);
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(dialog.record().name.view(), test::narrow(GetParam().typed));
+        return;
+    }
+    EXPECT_FALSE(created);
+    EXPECT_EQ(window.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(folder.read(kEnums), "");
+    EXPECT_EQ(folder.read(kTexts), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedNames,
+    testing::Values(
+        TypedName{"a typographic apostrophe", u"Test\u2019s",
+                  "The name holds the character U+2019, which the game's 8-bit files cannot hold: they hold "
+                  "characters up to U+00FF. Remove or replace it, then try again."},
+        TypedName{"a character of two code units", u"a\U0001F600",
+                  "The name holds the character U+1F600, which the game's 8-bit files cannot hold: they hold "
+                  "characters up to U+00FF. Remove or replace it, then try again."},
+        TypedName{"Latin-1 letters are 8-bit characters", u"Caf\u00E9", ""},
+        TypedName{"an apostrophe of ASCII", u"Test's", ""}),
+    test::CaseName{});
+
+TEST(CreateNewAncillaryCase, ANameDifferingOnlyInLetterCaseIsCreatedOnlyAfterYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TempFolder folder;
+        folder.write(kEnums, "");
+        folder.write(kTexts, "");
+        RecordList records;
+        records.append(BuildNewAncillary("actor"));
+        records.append(BuildNewAncillary("Caf\xE9"));
+        RecordingWindow window;
+        window.answer = yes;
+        NewAncillaryDialogState dialog;
+        dialog.name = "Actor";
+        EXPECT_EQ(dialog.Create(folder.path(), records, window), yes);
+        EXPECT_EQ(window.messages,
+                  std::vector<std::string>{"An ancillary named \"actor\" already exists, and \"Actor\" differs from it "
+                                           "only in letter case, which the game may not tell apart. Create \"Actor\" "
+                                           "all the same?"});
+        EXPECT_EQ(folder.read(kEnums), yes ? "Actor\r\nActor_desc\r\nActor_effects_desc\r\n" : "");
+    }
+    RecordList records;
+    records.append(BuildNewAncillary("Caf\xE9"));
+    EXPECT_EQ(NameDifferingOnlyInCase("CAF\xC9", records), "Caf\xE9");
+    EXPECT_EQ(NameDifferingOnlyInCase("Caf\xE9", records), std::nullopt) << "the same name is refused, not asked about";
+    EXPECT_EQ(NameDifferingOnlyInCase("Cafe", records), std::nullopt);
+    records.append(BuildNewAncillary("x\xF7"));
+    EXPECT_EQ(NameDifferingOnlyInCase("x\xD7", records), std::nullopt) << "U+00D7 and U+00F7 are no letters";
 }
 
 }  // namespace

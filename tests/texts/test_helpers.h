@@ -25,6 +25,26 @@ inline std::string bytesOf(std::u16string_view units, bool withBom)
     return out;
 }
 
+// The code units of UTF-16LE bytes that begin with the mark FF FE (which
+// is not among them); bytes without the mark give "<no byte-order mark>".
+inline std::u16string unitsOf(std::string_view bytes)
+{
+    if (bytes.substr(0, 2) != "\xFF\xFE") return u"<no byte-order mark>";
+    std::u16string out;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return out;
+}
+
+// Code units as 8-bit text for a test's messages: each beyond U+00FF as "?".
+inline std::string narrow(std::u16string_view units)
+{
+    std::string out;
+    for (const char16_t u : units) out.push_back(u <= 0xFF ? static_cast<char>(u) : '?');
+    return out;
+}
+
 // Code units of `text` by value (each char is U+0000 + its value).
 inline std::u16string units(std::string_view text)
 {
