@@ -69,6 +69,17 @@ void TriggerEditor::initialise()
     chance = trigger.chance.str();
     openedChance_ = chance;
     triggerName = trigger.name.str();
+    triggerNameTooltip.clear();
+    if (moreTriggers > 0) {
+        const std::string more = std::to_string(moreTriggers);
+        triggerName += " (" + more + (moreTriggers == 1 ? " more trigger kept as it is)" : " more triggers kept as they are)");
+        triggerNameTooltip = "Besides " + trigger.name.str() + ", " + more +
+                             (moreTriggers == 1 ? " more trigger acquires " : " more triggers acquire ") +
+                             record.name.str() + " in export_descr_ancillaries.txt. " +
+                             (moreTriggers == 1 ? "It is" : "They are") +
+                             " kept in the file as " + (moreTriggers == 1 ? "it stands" : "they stand") +
+                             "; only " + trigger.name.str() + " is edited here.";
+    }
     eventChoice.assign(events);
     eventChoice.select(eventChoice.find(trigger.whenToTest.view()));
     rebuildConditionLists();
@@ -89,9 +100,9 @@ std::string TriggerEditor::freeTriggerName() const
         // name still fits its field and stays distinct.
         const std::size_t room = ShortText::capacity - std::min(suffix.size(), ShortText::capacity);
         const std::string candidate = base.substr(0, room) + suffix;
-        const bool taken = std::any_of(records.begin(), records.end(), [&](const AncillaryRecord& r) {
-            return r.trigger.name.view() == candidate;
-        });
+        const bool taken = std::any_of(records.begin(), records.end(),
+                                       [&](const AncillaryRecord& r) { return r.trigger.name.view() == candidate; }) ||
+                           std::find(fileTriggerNames.begin(), fileTriggerNames.end(), candidate) != fileTriggerNames.end();
         if (!taken) return candidate;
     }
 }

@@ -63,8 +63,11 @@ public:
 
     // Fills every control from `record` and builds the condition lists. A
     // trigger without a name is named here, as "trigger_" and the
-    // ancillary's name, with a number after it when a loaded trigger has
-    // that name already.
+    // ancillary's name, with a number after it when a loaded trigger or a
+    // trigger block of the file has that name already. With further
+    // triggers of the ancillary, the name box says so after the name
+    // ("trigger_Navigator (1 more trigger kept as it is)"), and its tooltip
+    // too; the name handed back is the record's own.
     void initialise();
     // Fills `ConditionNames` and both condition lists from `records`, the
     // edited ancillary's trigger taken in its current form from `record`.
@@ -116,6 +119,14 @@ public:
     std::string fullText;             // "Full text:"
     std::string chance;               // "Chance to acquire ancillary:"
     std::string triggerName;          // "Trigger Name", read-only
+    std::string triggerNameTooltip;   // its tooltip; empty for none
+
+    // Set by the window before initialise(): how many further triggers in
+    // the file acquire this ancillary (kept there as they stand, not edited
+    // here), and the names of the file's trigger blocks, which a new
+    // trigger's name must not take.
+    int moreTriggers = 0;
+    std::vector<std::string> fileTriggerNames;
     TextList eventChoice{true};       // "When To Test", sorted, one selection
     Typed lastTyped = Typed::nothing;
 

@@ -202,6 +202,7 @@ void TriggerEditorDialog::showState()
     setTextIfChanged(*expression, fromBytes(editor_.expression));
     setTextIfChanged(*chance, fromBytes(editor_.chance));
     setTextIfChanged(*triggerName, fromBytes(editor_.triggerName));
+    triggerName->setToolTip(fromBytes(editor_.triggerNameTooltip));
     const QString full = showLineEnds(editor_.fullText);
     if (fieldText(*fullText) != full) fullText->setPlainText(full);
     mirroring_ = false;

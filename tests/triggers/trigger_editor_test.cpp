@@ -576,6 +576,48 @@ TEST_F(TriggerEditorTest, ATriggerWithoutANameIsNamedAfterItsAncillary)
 
     // A named trigger keeps its name.
     EXPECT_EQ(open("Scribe").triggerName, "trigger_Scribe");
+
+    // A name a trigger block of the file holds (one the records do not
+    // show) is taken too.
+    records.append(ancillary("Navigator", "", {}, ""));
+    records.back().trigger.name = "";
+    workingCopy = records.back();
+    editor = std::make_unique<TriggerEditor>(workingCopy, events, records, window);
+    editor->fileTriggerNames = {"trigger_Navigator", "trigger_Navigator2"};
+    editor->initialise();
+    EXPECT_EQ(editor->triggerName, "trigger_Navigator3");
+}
+
+// Further triggers of the ancillary are told in the name box and its
+// tooltip; the trigger handed back keeps its own name.
+TEST_F(TriggerEditorTest, TheNameBoxTellsOfFurtherTriggersKeptAsTheyAre)
+{
+    struct Case {
+        int more;
+        std::string box;
+        std::string tooltip;
+    };
+    const std::vector<Case> cases = {
+        {0, "trigger_Scribe", ""},
+        {1, "trigger_Scribe (1 more trigger kept as it is)",
+         "Besides trigger_Scribe, 1 more trigger acquires Scribe in export_descr_ancillaries.txt. It is kept in the "
+         "file as it stands; only trigger_Scribe is edited here."},
+        {2, "trigger_Scribe (2 more triggers kept as they are)",
+         "Besides trigger_Scribe, 2 more triggers acquire Scribe in export_descr_ancillaries.txt. They are kept in the "
+         "file as they stand; only trigger_Scribe is edited here."},
+    };
+    for (const Case& c : cases) {
+        workingCopy = records[records.findByName("Scribe")];
+        editor = std::make_unique<TriggerEditor>(workingCopy, events, records, window);
+        editor->moreTriggers = c.more;
+        editor->initialise();
+        EXPECT_EQ(editor->triggerName, c.box);
+        EXPECT_EQ(editor->triggerNameTooltip, c.tooltip);
+        editor->chance = "20";
+        ok();
+        EXPECT_EQ(workingCopy.trigger.name, "trigger_Scribe");
+        EXPECT_EQ(workingCopy.trigger.chance, "20");
+    }
 }
 
 TEST_F(TriggerEditorTest, OkRefusesATriggerWithoutAnEvent)

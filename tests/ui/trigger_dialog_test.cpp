@@ -367,6 +367,25 @@ private slots:
         records[0].trigger.name = "trigger_Nomad";
         QCOMPARE(open("Nomad").triggerName->text(), QStringLiteral("trigger_Nomad2"));
     }
+
+    // An ancillary that further triggers acquire: the name box tells how
+    // many are kept as they are, and its tooltip why; OK hands back the
+    // trigger under its own name.
+    void theNameBoxTellsOfFurtherTriggers()
+    {
+        dialog.reset();
+        editor = std::make_unique<TriggerEditor>(records[records.findByName("Scribe")], events, records, services);
+        editor->moreTriggers = 1;
+        dialog = std::make_unique<TriggerEditorDialog>(*editor);
+        dialog->show();
+        QCOMPARE(dialog->triggerName->text(), QStringLiteral("trigger_Scribe (1 more trigger kept as it is)"));
+        QVERIFY(dialog->triggerName->toolTip().contains(QStringLiteral("1 more trigger acquires Scribe")));
+        typeInto(dialog->chance, QStringLiteral("30"));
+        QVERIFY(ok());
+        QCOMPARE(latin1(trigger().name.view()), QStringLiteral("trigger_Scribe"));
+        QCOMPARE(latin1(trigger().chance.view()), QStringLiteral("30"));
+        QVERIFY(open("Bard").triggerName->toolTip().isEmpty());
+    }
 };
 
 QTEST_MAIN(TriggerDialogTest)
