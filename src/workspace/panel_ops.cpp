@@ -147,6 +147,30 @@ bool pendingValueStorable(const EditingPanel& panel, int valueIndex, WindowServi
     return false;
 }
 
+std::string effectsKeepingLoadedEntries(std::string_view loaded, std::string_view unedited, std::string_view edited)
+{
+    const auto entries = [](std::string_view text) {
+        std::vector<std::string_view> out;
+        forEachPiece(text, '/', [&out](std::string_view piece) { out.push_back(piece); });
+        return out;
+    };
+    const std::vector<std::string_view> asLoaded = entries(loaded);
+    const std::vector<std::string_view> asShown = entries(unedited);
+    if (asLoaded.size() != asShown.size()) return std::string(edited);
+    std::string text;
+    std::size_t next = 0;  // the first entry of `unedited` not yet paired
+    forEachPiece(edited, '/', [&](std::string_view piece) {
+        std::size_t j = next;
+        while (j < asShown.size() && asShown[j] != piece) ++j;
+        if (j < asShown.size()) {
+            piece = asLoaded[j];
+            next = j + 1;
+        }
+        text.append(piece).push_back('/');
+    });
+    return text;
+}
+
 std::string PanelOps::formatEffects(int selIndex)
 {
     const TextList& current = panel_.effects.current;

@@ -50,6 +50,15 @@ namespace orvale {
 // that would commit the shown ancillary.
 [[nodiscard]] bool pendingValueStorable(const EditingPanel& panel, int valueIndex, WindowServices* window);
 
+// The effects text `edited` (a commit of a record) with every entry that the
+// commit of the record as loaded (`unedited`) gives alike written as the
+// record as loaded (`loaded`) has it, so that what the user did not change
+// keeps its spelling ("Chivalry -1 " stays, not "Chivalry  -1"). The display
+// gives one entry for each entry of the loaded text, in order, which pairs
+// `unedited` with `loaded`; `edited` as it is when they do not pair.
+[[nodiscard]] std::string effectsKeepingLoadedEntries(std::string_view loaded, std::string_view unedited,
+                                                      std::string_view edited);
+
 class PanelOps {
 public:
     // `window` receives the messages and questions; none are shown without one

@@ -1,6 +1,11 @@
 // Effects: the Current and Available lists and the pending "Value:" text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
 #include "session_fixture.h"
 #include "workspace/panel_ops.h"
 
@@ -402,6 +407,94 @@ TEST_F(Effects, TheDisplayFoldsNothingOfThePreviousAncillary)
     EXPECT_EQ(ws().workingCopy.effects, "Delta  4/");
     EXPECT_EQ(panel().value, "4");
     EXPECT_EQ(editedCopy("a")->effects, "Alpha  5/Beta  2/Gamma  3/");
+}
+
+// What Save needs to keep the spelling of the entries the user did not touch.
+TEST(EffectsKeepingLoadedEntries, TakesTheLoadedSpellingOfEveryEntryTheEditLeftAlike)
+{
+    const struct {
+        const char *loaded, *unedited, *edited, *expected;
+    } cases[] = {
+        {"Chivalry -1 /Piety -1 /Morale -1/", "Chivalry  -1/Piety  -1/Morale  -1/", "Chivalry  -1/Piety  -77/Morale  -1/",
+         "Chivalry -1 /Piety  -77/Morale -1/"},
+        // An entry removed, one added, two swapped.
+        {"A 1/B 2/C 3/", "A  1/B  2/C  3/", "A  1/C  3/D  0/", "A 1/C 3/D  0/"},
+        {"A 1/B 2/", "A  1/B  2/", "B  2/A  1/", "B 2/A  1/"},
+        // Kept entries are alike in both.
+        {"A 1/Anti-Cavalry 2/", "A  1/Anti-Cavalry 2/", "A  5/Anti-Cavalry 2/", "A  5/Anti-Cavalry 2/"},
+        // Not paired: the edit as it is.
+        {"A 1/B 2/", "A  1/", "A  1/", "A  1/"},
+        {"", "", "A  1/", "A  1/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(effectsKeepingLoadedEntries(c.loaded, c.unedited, c.edited), c.expected) << c.edited;
+}
+
+// Each entry of an effects text as its effect (up to the first "-" or digit)
+// and its value, both without trailing blanks.
+std::vector<std::pair<std::string, std::string>> effectsAndValues(const std::string& effects)
+{
+    const auto untilBlanks = [](std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::size_t start = 0;
+    for (std::size_t end = effects.find('/'); end != std::string::npos; start = end + 1, end = effects.find('/', start)) {
+        const std::string entry = effects.substr(start, end - start);
+        const std::size_t cut = std::min(entry.find_first_of("-0123456789"), entry.size());
+        entries.emplace_back(untilBlanks(entry.substr(0, cut)), untilBlanks(entry.substr(cut)));
+    }
+    return entries;
+}
+
+// On a real mod: a new value for one effect of an ancillary with several
+// rewrites effect lines of that ancillary alone, the others keeping their
+// effects and values.
+TEST_F(Effects, AValueEditOnARealModRewritesNothingButThatAncillarysEffects)
+{
+    for (const char* mod : {"kingdoms", "rop"}) {
+        SCOPED_TRACE(mod);
+        const std::string path = std::string(ORVALE_CORPUS_DIR) + "/" + mod + "/data/export_descr_ancillaries.txt";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) GTEST_SKIP() << "corpus not present: " << path;
+        load(std::string(std::istreambuf_iterator<char>(in), {}));
+        const std::string before = folder.read(kDefinitions);
+        std::string name;
+        for (const AncillaryRecord& r : ws().records)
+            if (std::count(r.effects.view().begin(), r.effects.view().end(), '/') >= 3 &&
+                session->findRecord(r.name.view()) == static_cast<int>(&r - &ws().records[0])) {
+                name = r.name.str();
+                break;
+            }
+        ASSERT_FALSE(name.empty());
+        const std::string loadedEffects = record(name).effects.str();
+        pick(name);
+        ASSERT_GE(panel().effects.current.count(), 3);
+        pickEffect(panel().effects.current.text(1));
+        panel().value = "-77";
+        pickEffect(panel().effects.current.text(2));
+        ASSERT_TRUE(session->SaveAll());
+        const std::string after = folder.read(kDefinitions);
+        ASSERT_EQ(std::count(after.begin(), after.end(), '\n'), std::count(before.begin(), before.end(), '\n'));
+        std::size_t head = 0;
+        while (head < before.size() && before[head] == after[head]) ++head;
+        std::size_t tail = 0;
+        while (tail < before.size() - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+        // The lines from the first difference to the last.
+        while (head > 0 && after[head - 1] != '\n') --head;
+        while (tail > 0 && after[after.size() - tail] != '\n') --tail;
+        const std::string changed = after.substr(head, after.size() - head - tail);
+        EXPECT_LE(std::count(changed.begin(), changed.end(), '\n'), panel().effects.current.count()) << changed;
+        std::size_t at = 0;
+        for (std::size_t end = changed.find('\n'); end != std::string::npos; at = end + 1, end = changed.find('\n', at))
+            EXPECT_NE(changed.substr(at, end - at).find("Effect "), std::string::npos) << changed;
+        EXPECT_NE(changed.find("-77"), std::string::npos) << changed;
+        std::vector<std::pair<std::string, std::string>> expected = effectsAndValues(loadedEffects);
+        expected[1].second = "-77";
+        EXPECT_EQ(effectsAndValues(record(name).effects.str()), expected);
+        EXPECT_TRUE(window.messages.empty());
+    }
 }
 
 }  // namespace

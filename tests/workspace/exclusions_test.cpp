@@ -1,6 +1,10 @@
 // Excluded ancillaries and excluded cultures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "session_fixture.h"
 #include "workspace/panel_ops.h"
 
@@ -182,6 +186,55 @@ TEST_F(Exclusions, AFourthNameIsAddedOnlyAfterAYes)
         EXPECT_EQ(texts(panel().excluded.available), yes ? (Names{"x"}) : (Names{"c", "x"}));
         EXPECT_TRUE(window.messages.empty());
     }
+}
+
+// The lines of `bytes` (line ends dropped) that `other` does not have at the
+// same place; both must have as many lines.
+std::vector<std::string> changedLines(const std::string& bytes, const std::string& other)
+{
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    };
+    const std::vector<std::string> a = split(bytes), b = split(other);
+    std::vector<std::string> changed;
+    if (a.size() != b.size()) return {"(" + std::to_string(a.size()) + " lines against " + std::to_string(b.size()) + ")"};
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) changed.push_back(a[i]);
+    return changed;
+}
+
+// On a real mod whose cultures have no box (nomad, hun): ticking a box of one
+// ancillary that excludes them rewrites its one line, keeping them.
+TEST_F(Exclusions, ATickOnARealModKeepsTheCulturesWithoutABox)
+{
+    const std::string path = std::string(ORVALE_CORPUS_DIR) + "/rtwbi/data/export_descr_ancillaries.txt";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) GTEST_SKIP() << "corpus not present: " << path;
+    load(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::string before = folder.read(kDefinitions);
+    std::string name;
+    for (const AncillaryRecord& r : ws().records)
+        if (r.excludeCultures.view().find("nomad") != std::string_view::npos &&
+            r.excludeCultures.view().find("greek") == std::string_view::npos) {
+            name = r.name.str();
+            break;
+        }
+    ASSERT_FALSE(name.empty());
+    pick(name);
+    const std::string line = panel().culturesLine;
+    session->ToggleCulture(Culture::Greek);
+    ASSERT_TRUE(session->SaveAll());
+    const std::vector<std::string> changed = changedLines(folder.read(kDefinitions), before);
+    ASSERT_EQ(changed.size(), 1u) << (changed.empty() ? std::string() : changed[0]);
+    for (const char* word : {"nomad", "greek"}) EXPECT_NE(changed[0].find(word), std::string::npos) << changed[0];
+    EXPECT_EQ(record(name).excludeCultures.view().size(), line.size() + std::string_view(", greek").size());
 }
 
 }  // namespace
