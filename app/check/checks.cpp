@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "texts/description_table.h"
+#include "texts/text_encoding.h"
 
 namespace orvale::check {
 
@@ -63,6 +64,13 @@ constexpr CheckInfo kChecks[] = {
     {"display-texts-unreadable", Severity::Error,
      "the display-text file is missing or cannot be read: the game crashes when\n"
      "it shows any ancillary"},
+    {"display-texts-encoding", Severity::Error,
+     "the display-text file is not in the game's UTF-16LE with a byte-order mark\n"
+     "(UTF-8, UTF-16BE, UTF-16LE without its mark, or cut short): the game\n"
+     "misreads it; its keys are not checked"},
+    {"enums-encoding", Severity::Error,
+     "the enumeration file is not 8-bit text (UTF-16, say): the game misreads it;\n"
+     "no name is checked against it"},
     {"display-key-none", Severity::Error,
      "an ancillary without a \"Description\" or \"EffectsDescription\" line, whose\n"
      "text therefore cannot be found"},
@@ -700,6 +708,11 @@ private:
             lfsPointer(kDisplayTextsFile);
             return;
         }
+        if (const TextEncoding encoding = detectTextEncoding(*bytes).encoding; !isDisplayTextEncoding(encoding)) {
+            add("display-texts-encoding", 1,
+                displayTextEncodingMessage(file, encoding) + "; no display text is checked", kDisplayTextsFile);
+            return;
+        }
         DescriptionTable table;
         table.LoadFromBytes(std::move(*bytes));
         const std::string text = narrowText(table);
@@ -749,6 +762,11 @@ private:
         }
         if (isGitLfsPointer(*bytes)) {
             lfsPointer(kEnumerationsFile);
+            return;
+        }
+        if (const TextEncoding encoding = detectTextEncoding(*bytes).encoding; !isEightBitAppendable(encoding)) {
+            add("enums-encoding", 1, eightBitEncodingMessage(file, encoding) + "; no name is checked against it",
+                kEnumerationsFile);
             return;
         }
         TextViews names;  // views into `bytes`

@@ -60,12 +60,15 @@ int main(int argc, char** argv)
 
     const std::string prefix = orvale::check::gameFolderPrefix(folder);
     const orvale::check::CheckResult result = orvale::check::checkGameFolder(prefix, options);
-    if (!result.definitionsRead) {
-        print(stderr, orvale::check::formatSummary(result) + " in " +
-                          (prefix.empty() ? std::string("the working directory") : "\"" + std::string(folder) + "\"") +
-                          "\n");
-    } else if (!result.conditionsFileRead) {
-        print(stderr, "orvale-check: the conditions file \"" + options.conditionsFile + "\" cannot be read\n");
+    if (!result.definitionsRead || !result.conditionsFileRead) {
+        const std::string message =
+            !result.definitionsRead
+                ? orvale::check::formatSummary(result) + " in " +
+                      (prefix.empty() ? std::string("the working directory") : "\"" + std::string(folder) + "\"")
+                : "orvale-check: the conditions file \"" + options.conditionsFile + "\" cannot be read";
+        print(stderr, message + "\n");
+        // A CI run shows why it failed among its annotations.
+        if (format == Format::Github) print(stdout, "::error::" + orvale::check::githubMessageEscaped(message) + "\n");
     } else if (format == Format::Json) {
         print(stdout, orvale::check::formatJson(result));
         print(stderr, orvale::check::formatSummary(result) + "\n");

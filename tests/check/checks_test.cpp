@@ -351,6 +351,18 @@ const Case kCases[] = {
       "or cannot be read; the game crashes when it shows any of the 2 ancillaries [display-texts-unreadable]"},
      {"A", "B"},
      "<none>"},
+    {"display-text and enumeration files in encodings the game misreads",
+     kBoth,
+     {"data/export_descr_ancillary_enums.txt:1: error: data/export_descr_ancillary_enums.txt is UTF-16LE with a "
+      "byte-order mark; the game reads 8-bit text; no name is checked against it [enums-encoding]",
+      "data/text/export_ancillaries.txt:1: error: data/text/export_ancillaries.txt is UTF-8; the game reads UTF-16LE "
+      "with a byte-order mark; no display text is checked [display-texts-encoding]"},
+     {"A", "B"},
+     {},
+     {},
+     {{"data/ui/ancillaries/pic.tga", tga(33, 41, 32)},
+      {"data/text/export_ancillaries.txt", "\xEF\xBB\xBF" + textEntries("A") + textEntries("B")},
+      {"data/export_descr_ancillary_enums.txt", test::utf16le(enumEntries("A") + enumEntries("B"), true)}}},
     {"effects key ending in a blank",
      ";---\r\nAncillary A\r\n    Image pic.tga\r\n    Description A_desc\r\n    EffectsDescription A_effects_desc "
      "\r\n" + ancillary("B") + trigger("trigger_A"),
