@@ -335,7 +335,9 @@ public:
             lfsPointer(definitions);
         } else {
             const bool mark = bytes->starts_with(kUtf8ByteOrderMark);
-            if (mark) add("byte-order-mark", 1, "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
+            if (mark)
+                add("byte-order-mark", 1,
+                    "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
             bytes_ = *bytes;
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
@@ -453,7 +455,8 @@ private:
             const std::size_t more = seen.count - kUnknownLinesShown;
             add("unknown-keyword", seen.firstHidden,
                 plural(more, "more line", "more lines") + " of " + inQuotes(keyword) + " from here on, " +
-                    std::to_string(seen.count) + " in all, which the RTW grammar does not know either (--all lists every one)");
+                    std::to_string(seen.count) +
+                    " in all, which the RTW grammar does not know either (--all lists every one)");
         }
     }
 
@@ -487,8 +490,8 @@ private:
                 return;
             }
         } else {
-            for (const std::string& candidate :
-                 {folder_ + std::string(kConditionsFileName), folder_ + ".." + platform::nativeSeparator() + std::string(kConditionsFileName)}) {
+            const std::string name(kConditionsFileName);
+            for (const std::string& candidate : {folder_ + name, folder_ + ".." + platform::nativeSeparator() + name}) {
                 if (platform::isDirectory(candidate)) continue;
                 if ((text = platform::readFile(candidate))) {
                     path = candidate;
@@ -951,7 +954,8 @@ Options:
   --conditions FILE  the docudemon_conditions.txt to check conditions against
 
 LINE is the line the finding is about: the ancillary's "Ancillary" line, the
-trigger's "Trigger" line, or the line of the effect, condition or keyword.
+trigger's "Trigger" line, or the line of the effect, condition,
+"AcquireAncillary" line or unknown keyword.
 Findings about the display-text and enumeration files name those files.
 
 Severities: an error means the game misreads the file or crashes; a warning
