@@ -19,13 +19,17 @@ constexpr std::string_view kFieldNames[3] = {"The display name", "The descriptio
 
 }  // namespace
 
-std::u16string withLineBreakNotation(std::u16string_view text)
+namespace {
+
+// The text with its line breaks as "\n": CR LF, CR and LF, and also U+2028
+// and U+2029 when `separators` is set.
+std::u16string notationFor(std::u16string_view text, bool separators)
 {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') {
+        if (c == u'\r' || c == u'\n' || (separators && (c == u'\u2028' || c == u'\u2029'))) {
             out += u"\\n";
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         } else {
@@ -34,6 +38,10 @@ std::u16string withLineBreakNotation(std::u16string_view text)
     }
     return out;
 }
+
+}  // namespace
+
+std::u16string withLineBreakNotation(std::u16string_view text) { return notationFor(text, true); }
 
 std::u16string mergeTypedText(std::u16string_view loaded, std::u16string_view shownAtLoad, std::u16string_view now)
 {
@@ -123,7 +131,9 @@ bool DescriptionsDialogState::Save(WindowServices& services)
     for (const EntrySlot slot : kEntrySlots) {
         std::u16string& text = out.textOf(slot);
         if (text == loaded_.textOf(slot)) continue;
-        text = withLineBreakNotation(text);
+        // A U+2028 or U+2029 here may be one the file holds: only the line
+        // ends, which no loaded text holds, are typed line breaks.
+        text = notationFor(text, false);
         if (const std::optional<std::string> problem = textProblem(slot, text)) {
             services.showMessage(*problem);
             return false;

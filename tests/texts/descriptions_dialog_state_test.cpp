@@ -102,6 +102,17 @@ TEST_F(DescriptionsDialog, EditedTextsAreWrittenInPlaceWithLineBreaksAsTheGamesN
                       true));
 }
 
+TEST_F(DescriptionsDialog, SeparatorCharactersOfTheFileStayInAnEditedText)
+{
+    write(u"{X} n\r\n{Xd}\r\na\u2028b\u2029c\uFDD0\r\n{Xe}\r\ne\r\n");
+    DescriptionsDialogState dialog(folder.path(), "X", "Xd", "Xe");
+    ASSERT_TRUE(dialog.Open(window));
+    EXPECT_EQ(dialog.fields().descriptionText, u"a\u2028b\u2029c\uFDD0");
+    dialog.fields().descriptionText += u"!";
+    ASSERT_TRUE(dialog.Save(window));
+    EXPECT_EQ(folder.read(kFile), bytesOf(u"{X} n\r\n{Xd}\r\na\u2028b\u2029c\uFDD0!\r\n{Xe}\r\ne\r\n", true));
+}
+
 TEST_F(DescriptionsDialog, LongTextsAreShownWholeAndWrittenBackWhole)
 {
     const std::u16string name(70, u'n');
