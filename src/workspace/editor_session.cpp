@@ -31,9 +31,13 @@ void EditorSession::SelectAncillary()
     const std::string curName = panel_.ancillaries.text(cur);
     const bool prevShown = prev >= 0 && prev < panel_.ancillaries.count();
     const std::string prevName = prevShown ? panel_.ancillaries.text(prev) : std::string();
-    // A "Value:" text that may not be stored keeps the ancillary shown.
+    // A "Value:" text that may not be stored keeps the ancillary shown, and
+    // the "Edited Ancillaries:" list, when it named the one asked for, names
+    // the one shown (or none).
     if (prevShown && !opsOn(panel_, ws_, &window_).pendingValueAcceptable()) {
         panel_.ancillaries.select(prev);
+        if (const std::string* edited = panel_.edited.selectedText(); edited && *edited == curName)
+            panel_.edited.select(panel_.edited.find(prevName));
         return;
     }
 

@@ -125,6 +125,28 @@ TEST_F(Effects, AValueThatIsNotAWholeNumberIsRefusedWhereItWouldBeStored)
     }
 }
 
+TEST_F(Effects, ARefusedChoiceInTheEditedListLeavesItOnTheAncillaryShown)
+{
+    load(kEffects);
+    pick("b");
+    panel().value = "8";
+    pick("c");  // b edited
+    pick("a");
+    panel().value = "x";
+    choose(panel().edited, "b");
+    session->SelectEdited();
+    EXPECT_EQ(window.messages, Names{valueRefusalMessage("x")});
+    EXPECT_EQ(shownName(), "a");
+    EXPECT_EQ(panel().edited.selected(), -1);  // a is not edited
+    panel().value = "1";
+    session->SelectEdited();  // nothing chosen there now
+    EXPECT_EQ(shownName(), "a");
+    choose(panel().edited, "b");
+    session->SelectEdited();
+    EXPECT_EQ(shownName(), "b");
+    EXPECT_EQ(panel().value, "8");
+}
+
 TEST_F(Effects, WholeNumbersAreStoredAsTyped)
 {
     for (const char* typed : {"0", "7", "-1", "007", "-2147483648", "2147483647"}) {
