@@ -127,9 +127,12 @@ bool isWholeNumber(std::string_view text) noexcept
 
 std::string valueRefusalMessage(std::string_view text)
 {
+    // A long paste is quoted by its start.
+    constexpr std::size_t kQuoted = 40;
+    const std::string quoted = text.size() > kQuoted ? std::string(text.substr(0, kQuoted)) + "..." : std::string(text);
     return "\"Value:\" takes a whole number from -2147483648 to 2147483647: digits, with a - before them for a "
            "negative value (such as 2 or -1). \"" +
-           std::string(text) + "\" is not one; correct it, then try again.";
+           quoted + "\" is not one; correct it, then try again.";
 }
 
 std::string tooManyExclusionsQuestion(std::string_view name, int count)

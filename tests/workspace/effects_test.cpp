@@ -147,6 +147,15 @@ TEST_F(Effects, ARefusedChoiceInTheEditedListLeavesItOnTheAncillaryShown)
     EXPECT_EQ(panel().value, "8");
 }
 
+TEST(ValueRefusal, SaysWhatToTypeAndQuotesTheText)
+{
+    EXPECT_EQ(valueRefusalMessage("abc"),
+              "\"Value:\" takes a whole number from -2147483648 to 2147483647: digits, with a - before them for a "
+              "negative value (such as 2 or -1). \"abc\" is not one; correct it, then try again.");
+    const std::string pasted(5000, '7');
+    EXPECT_NE(valueRefusalMessage(pasted).find("\"" + std::string(40, '7') + "...\" is not one"), std::string::npos);
+}
+
 TEST_F(Effects, WholeNumbersAreStoredAsTyped)
 {
     for (const char* typed : {"0", "7", "-1", "007", "-2147483648", "2147483647"}) {
