@@ -56,6 +56,22 @@ std::string enumerationFile(int count)
     return text;
 }
 
+// The game's documentation of the conditions the generated triggers use,
+// so that their names and parameters are checked too.
+std::string conditionsFile()
+{
+    std::string text = "Triggers, conditions and events\r\n\r\n";
+    for (const char* entry : {"EndedInSettlement|None|EndedInSettlement", "IsGeneral|None|IsGeneral",
+                              "SettlementBuildingExists|logic token, building level|SettlementBuildingExists >= market"}) {
+        const std::string fields = entry;
+        const std::size_t a = fields.find('|'), b = fields.find('|', a + 1);
+        text += "---------------------------------------------------\r\nIdentifier:              " + fields.substr(0, a) +
+                "\r\nParameters:              " + fields.substr(a + 1, b - a - 1) +
+                "\r\nSample use:              " + fields.substr(b + 1) + "\r\n";
+    }
+    return text;
+}
+
 // A 33 x 41 picture at 32 bits, bottom row first.
 std::string picture()
 {
@@ -89,6 +105,7 @@ const std::string& gameFolder()
         write(at("data/export_descr_ancillaries.txt"), bench::generateDefinitionsFile(kAncillaries));
         write(at("data/text/export_ancillaries.txt"), displayTextFile(kAncillaries));
         write(at("data/export_descr_ancillary_enums.txt"), enumerationFile(kAncillaries));
+        write(at("docudemon_conditions.txt"), conditionsFile());
         for (const auto& r : bench::generateRecords(8)) write(at("data/ui/ancillaries/") + r.image.str(), picture());
         return prefix;
     }();
@@ -121,7 +138,7 @@ void BM_ReadDefinitionsAndTexts(benchmark::State& state)
     }
 }
 
-// Everything orvale-check does, output text included.
+// Everything orvale-check does, conditions included, output text included.
 void BM_CheckFolder(benchmark::State& state)
 {
     std::size_t findings = 0;
@@ -129,6 +146,7 @@ void BM_CheckFolder(benchmark::State& state)
         const check::CheckResult result = check::checkGameFolder(gameFolder());
         const std::string report = check::formatReport(result);
         findings = result.findings.size();
+        if (result.conditionsFile.empty()) state.SkipWithError("conditions not checked");
         benchmark::DoNotOptimize(report.data());
     }
     state.counters["findings"] = static_cast<double>(findings);

@@ -549,7 +549,8 @@ private:
                     head + " names no ancillary: it has no " + inQuotes(grammar::kAcquireAncillary) +
                         " line naming one, and its name is not " + inQuotes(grammar::kTriggerNamePrefix) +
                         " followed by an ancillary's name");
-            } else if (const int index = firstByName_.find(acquired); index < 0) {
+            } else if (const int index = t.ancillaryIndex >= 0 ? t.ancillaryIndex : firstByName_.find(acquired);
+                       index < 0) {
                 add("trigger-ancillary-undefined", acquireLine,
                     head + " acquires " + inQuotes(acquired) + ", which is defined nowhere in the file");
             } else {
@@ -606,13 +607,15 @@ private:
 
     void checkAncillaries()
     {
+        // Every record has a name of its own when the index holds as many names.
+        const bool namesDistinct = firstByName_.size() == records_.size();
         for (int i = 0; i < records_.count(); ++i) {
             const AncillaryRecord& r = records_[i];
             const std::size_t line = lineOf(i);
             const std::string_view name = r.name.view();
             if (name.empty()) {
                 add("ancillary-no-name", line, "an " + inQuotes(grammar::kAncillary) + " line without a name");
-            } else if (const int first = firstByName_.find(name); first != i) {
+            } else if (const int first = namesDistinct ? i : firstByName_.find(name); first != i) {
                 add("ancillary-defined-twice", line,
                     "ancillary " + inQuotes(name) + " is defined twice (first at line " + std::to_string(lineOf(first)) +
                         "); the editor shows only the first");
