@@ -17,10 +17,6 @@ constexpr std::size_t slotIndex(EntrySlot slot) noexcept { return static_cast<st
 
 constexpr std::string_view kFieldNames[3] = {"The display name", "The description", "The effects description"};
 
-}  // namespace
-
-namespace {
-
 // The text with its line breaks as "\n": CR LF, CR and LF, and also U+2028
 // and U+2029 when `separators` is set.
 std::u16string notationFor(std::u16string_view text, bool separators)
