@@ -326,7 +326,7 @@ public:
 
     CheckResult run()
     {
-        const auto bytes = platform::readFile(folder_ + std::string(kDefinitionsFile));
+        auto bytes = platform::readFile(folder_ + std::string(kDefinitionsFile));
         if (!bytes) return std::move(result_);
         result_.definitionsRead = true;
         const std::string definitions = shown(kDefinitionsFile);
@@ -338,7 +338,7 @@ public:
             if (mark)
                 add("byte-order-mark", 1,
                     "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
-            bytes_ = *bytes;
+            bytes_ = std::move(*bytes);
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
             result_.triggers = report_.triggers.size();
