@@ -225,6 +225,72 @@ std::string_view contentOf(std::string_view bytes, const LineSpan& span) noexcep
     return line;
 }
 
+// The lines of every block by what they give their record or trigger,
+// gathered from the read in one pass.
+struct BlockLineIndex {
+    struct Condition {
+        LineSpan span;
+        bool isAnd = false;  // an "and" line, else a "Condition" line
+    };
+    struct TriggerLines {
+        std::vector<LineSpan> acquire;       // its "AcquireAncillary" line, when it has one
+        std::vector<Condition> conditions;   // in file order, those past the fifteenth included
+        std::vector<LineSpan> extraAnds;     // "and" lines past the fifteenth condition
+    };
+    std::vector<std::vector<LineSpan>> effects;  // of each record: every "Effect" line, in file order
+    std::vector<TriggerLines> triggers;
+};
+
+template <typename Report>
+BlockLineIndex indexBlockLines(const Report& report, std::size_t records)
+{
+    BlockLineIndex index;
+    index.effects.resize(records);
+    index.triggers.resize(report.triggers.size());
+    if constexpr (requires { report.fieldLines; }) {
+        for (const auto& line : report.fieldLines) {
+            using Kind = decltype(line.kind);
+            const auto owner = static_cast<std::size_t>(line.owner);
+            switch (line.kind) {
+            case Kind::Effect:
+            case Kind::ExtraEffect:
+                if (owner < index.effects.size()) index.effects[owner].push_back(line.span);
+                break;
+            case Kind::Condition:
+            case Kind::And:
+            case Kind::ExtraAnd:
+                if (owner < index.triggers.size()) {
+                    index.triggers[owner].conditions.push_back({line.span, line.kind != Kind::Condition});
+                    if (line.kind == Kind::ExtraAnd) index.triggers[owner].extraAnds.push_back(line.span);
+                }
+                break;
+            case Kind::AcquireAncillary:
+                if (owner < index.triggers.size()) index.triggers[owner].acquire.push_back(line.span);
+                break;
+            default:
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < report.layouts.size() && i < records; ++i) {
+            const auto& layout = report.layouts[i];
+            auto& effects = index.effects[i];
+            effects = layout.lines(DefinitionField::Effect);
+            effects.insert(effects.end(), layout.extraEffects.begin(), layout.extraEffects.end());
+        }
+        for (std::size_t i = 0; i < report.triggers.size(); ++i) {
+            const auto& t = report.triggers[i];
+            auto& lines = index.triggers[i];
+            lines.acquire = t.acquireLine;
+            lines.extraAnds = t.extraAnds;
+            for (const LineSpan& span : t.conditionLines) lines.conditions.push_back({span, false});
+            for (const auto* ands : {&t.andLines, &t.extraAnds})
+                for (const LineSpan& span : *ands) lines.conditions.push_back({span, true});
+        }
+    }
+    return index;
+}
+
 // The trigger conditions the game knows, from its documentation
 // (docudemon_conditions.txt): entries of "Identifier:", "Parameters:" and
 // "Sample use:" lines among others. The name a trigger writes is the first
@@ -342,6 +408,7 @@ public:
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
             result_.triggers = report_.triggers.size();
+            lineIndex_ = indexBlockLines(report_, records_.size());
             keptKeywords_.resize(records_.size());
             for (const KeptLine& k : report_.keptLines)
                 if (k.record >= 0 && static_cast<std::size_t>(k.record) < keptKeywords_.size())
@@ -516,6 +583,7 @@ private:
         std::unordered_map<std::string_view, std::size_t> firstLineOfName;
         for (std::size_t i = 0; i < report_.triggers.size(); ++i) {
             const ReadReport::Trigger& t = report_.triggers[i];
+            const BlockLineIndex::TriggerLines& lines = lineIndex_.triggers[i];
             const std::string_view name = t.name.view();
             const std::string head = "trigger " + inQuotes(name);
             const auto [first, isNew] = firstLineOfName.try_emplace(name, t.line);
@@ -543,7 +611,7 @@ private:
             const auto namedAfter = prefixWord(name, grammar::kTriggerNamePrefix);
             std::string_view acquired = t.acquires.view();
             if (acquired.empty() && namedAfter) acquired = *namedAfter;
-            const std::size_t acquireLine = t.acquireLine.empty() ? t.line : t.acquireLine.front().line;
+            const std::size_t acquireLine = lines.acquire.empty() ? t.line : lines.acquire.front().line;
             if (acquired.empty()) {
                 add("trigger-ancillary-undefined", acquireLine,
                     head + " names no ancillary: it has no " + inQuotes(grammar::kAcquireAncillary) +
@@ -564,22 +632,22 @@ private:
                         head + " is named after the ancillary " + inQuotes(*namedAfter) + " but acquires " +
                             inQuotes(acquired));
             }
-            if (!t.acquireLine.empty()) {
+            if (!lines.acquire.empty()) {
                 const std::string_view chance =
-                    trimmed(restAfterWords(contentOf(bytes_, t.acquireLine.front()), 3).value_or(std::string_view()));
+                    trimmed(restAfterWords(contentOf(bytes_, lines.acquire.front()), 3).value_or(std::string_view()));
                 if (!isWholeNumber(chance))
                     add("chance-not-number", acquireLine,
                         head + " has the chance " + inQuotes(chance) + ", which is not a whole number");
             }
-            if (!t.extraAnds.empty())
-                add("conditions-over-limit", t.extraAnds.front().line,
+            if (!lines.extraAnds.empty())
+                add("conditions-over-limit", lines.extraAnds.front().line,
                     head + " has more than 15 conditions; the editor holds 15, and this one and those after it are "
                            "kept as they stand");
-            if (conditions_) checkConditions(t);
+            if (conditions_) checkConditions(t, lines);
         }
     }
 
-    void checkConditions(const ReadReport::Trigger& t)
+    void checkConditions(const ReadReport::Trigger& t, const BlockLineIndex::TriggerLines& lines)
     {
         auto check = [&](const LineSpan& span, std::string_view text) {
             auto [name, rest] = firstWord(text);
@@ -595,14 +663,14 @@ private:
                     "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) +
                         " has no parameter, but takes some by " + std::string(kConditionsFileName));
         };
-        for (const LineSpan& span : t.conditionLines)
-            check(span, restAfterWords(contentOf(bytes_, span), 1).value_or(std::string_view()));
-        for (const auto* lines : {&t.andLines, &t.extraAnds})
-            for (const LineSpan& span : *lines) {
-                const std::string_view line = contentOf(bytes_, span);
-                const std::size_t at = grammar::andConditionStart(line);
-                if (at != std::string_view::npos) check(span, line.substr(at));
+        for (const auto& c : lines.conditions) {
+            const std::string_view line = contentOf(bytes_, c.span);
+            if (!c.isAnd) {
+                check(c.span, restAfterWords(line, 1).value_or(std::string_view()));
+            } else if (const std::size_t at = grammar::andConditionStart(line); at != std::string_view::npos) {
+                check(c.span, line.substr(at));
             }
+        }
     }
 
     void checkAncillaries()
@@ -645,11 +713,9 @@ private:
 
     void checkEffects()
     {
-        for (std::size_t i = 0; i < report_.layouts.size() && i < records_.size(); ++i) {
-            const DefinitionLayout& layout = report_.layouts[i];
+        for (std::size_t i = 0; i < lineIndex_.effects.size(); ++i) {
             const std::string_view ancillary = records_[static_cast<int>(i)].name.view();
-            std::vector<LineSpan> lines = layout.lines(DefinitionField::Effect);
-            lines.insert(lines.end(), layout.extraEffects.begin(), layout.extraEffects.end());
+            const std::vector<LineSpan>& lines = lineIndex_.effects[i];
             std::vector<std::pair<std::string_view, std::size_t>> seen;  // effects so far, with their lines
             for (const LineSpan& span : lines) {
                 const std::string_view entry =
@@ -859,6 +925,7 @@ private:
     RecordList records_;
     ReadReport report_;
     std::string bytes_;  // the definitions file
+    BlockLineIndex lineIndex_;
     // The keywords of each record's lines that the reader kept unread.
     std::vector<std::vector<std::string_view>> keptKeywords_;
     std::optional<ConditionCatalogue> conditions_;
