@@ -1,6 +1,7 @@
 // The display-text table over arbitrary file bytes and keys: loading,
 // finding three entries and writing new texts into them. Each key is found
-// exactly where a plain search of the decoded text finds it, with a text
+// where a plain search of the decoded text finds it first off the comment
+// lines (those beginning with "¬"), with a text
 // that is the stretch of the file it claims; with nothing changed nothing is
 // written; new texts written in are read back as written, every code unit
 // before the first edited text is kept, and a second save has nothing to do.
@@ -74,7 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::u16string key = u"{";
         for (const char c : keys[s]) key.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
         key += u'}';
-        const std::size_t expected = text.find(key);
+        // The first occurrence not on a comment line (one that begins with "¬").
+        std::size_t expected = text.find(key);
+        while (expected != std::u16string::npos) {
+            const std::size_t lineEnd = text.find_last_of(u"\r\n", expected);
+            const std::size_t lineStart = lineEnd == std::u16string::npos ? 0 : lineEnd + 1;
+            if (text[lineStart] != u'\u00AC') break;
+            expected = text.find(key, expected + 1);
+        }
         const FoundEntry e = table.FindEntry(slots[s], keys[s], kinds[s]);
         check(e.found == (expected != std::u16string::npos));
         check(e.text.has_value() == e.found);

@@ -124,8 +124,15 @@ std::size_t DescriptionTable::findKey(std::u16string_view key) const
     const std::string needle = littleEndianBytes(key);
     const std::string_view bytes = unitBytes();
     for (std::size_t at = bytes.find(needle); at != std::string_view::npos; at = bytes.find(needle, at + 1))
-        if (at % 2 == 0) return at / 2;
+        if (at % 2 == 0 && !onCommentLine(at / 2)) return at / 2;
     return std::u16string::npos;
+}
+
+bool DescriptionTable::onCommentLine(std::size_t i) const noexcept
+{
+    std::size_t start = i;
+    while (start > 0 && !isLineEnd(unitAt(start - 1))) --start;
+    return unitAt(start) == kCommentMark;
 }
 
 std::u16string DescriptionTable::lineEndAt(std::size_t i) const

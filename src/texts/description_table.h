@@ -114,7 +114,8 @@ public:
     void LoadFromBytes(std::string&& bytes);
 
     // Searches the text for the first "{" + keyName + "}" (code units
-    // compared exactly; the key name's characters by value) and records for
+    // compared exactly; the key name's characters by value) that does not
+    // stand on a comment line, which the game skips, and records for
     // `slot` where it was found and where its text lies; a key that is not
     // found is recorded as missing. The text is read by the rule at the top
     // of this file (both kinds alike) and is not cut.
@@ -191,6 +192,8 @@ private:
     };
 
     [[nodiscard]] std::size_t findKey(std::u16string_view key) const;
+    // Whether unit i stands on a comment line (one beginning with "¬").
+    [[nodiscard]] bool onCommentLine(std::size_t i) const noexcept;
     [[nodiscard]] Place placeText(std::size_t key, std::size_t keyLength, EntryKind kind) const;
     [[nodiscard]] std::u16string lineEndAt(std::size_t i) const;
 
