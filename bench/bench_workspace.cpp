@@ -75,6 +75,14 @@ void BM_LoadWorkspace(benchmark::State& state)
     state.counters["ancillaries"] = static_cast<double>(session->workspace().records.count());
 }
 
+// A save with one record edited: "Unique" on the shown ancillary, ticked
+// and cleared in turns, so that every save writes the file.
+void saveOneEdit(EditorSession& session)
+{
+    session.panel().unique = !session.panel().unique;
+    session.SaveAll();
+}
+
 void BM_SaveAll(benchmark::State& state)
 {
     const TempGameFolder* game = gameOf(static_cast<int>(state.range(0)));
@@ -82,8 +90,10 @@ void BM_SaveAll(benchmark::State& state)
     SilentWindow window;
     auto session = sessionOn(*game, window);
     session->LoadWorkspace();
-    for (auto _ : state)
+    for (auto _ : state) {
+        session->panel().unique = !session->panel().unique;
         if (!session->SaveAll()) state.SkipWithError("save failed");
+    }
 }
 
 void BM_SelectAncillary(benchmark::State& state)
@@ -137,13 +147,13 @@ int main(int argc, char** argv)
         };
         printRatio("select 10k / load 10k", pairedRatio(select, load, 100, 1), 0.01);
 
-        // The save against what it must do at least: write the file as it
-        // writes it, and read it back.
+        // The save of one edited record against what a save must do at
+        // least: write the file as it writes it, and read it back.
         session->LoadWorkspace();
         const RecordList records = session->workspace().records;
         const std::string beside = small.folder() + "data\\beside_the_definitions.txt";
-        printRatio("SaveAll 10k / (write 10k + read 10k)",
-                   pairedRatio([&] { session->SaveAll(); },
+        printRatio("SaveAll one edited of 10k / (write 10k + read 10k)",
+                   pairedRatio([&] { saveOneEdit(*session); },
                                [&] {
                                    writeAsSaveDoes(records, beside);
                                    readDefinitionsFile(path);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/definitions_document.h"
 #include "model/definitions_reader.h"
 #include "model/definitions_writer.h"
 #include "model/text_scanner.h"
@@ -47,6 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReadReport report = readDefinitions(bytes, first, [](std::string_view) {});
     for (const auto& r : first)
         if (r.name.size() > 63 || r.effects.size() > 255 || r.trigger.conditionCount() > 15) std::abort();
+
+    // Saved as a document: with nothing edited the bytes are the file's own;
+    // an edit of the first record must not crash, and reads back to what
+    // it meant or says what it would lose.
+    if (!(editDefinitions(bytes, report, first, {}, {}, platform::LocalTime{}).bytes == bytes)) std::abort();
+    if (!first.empty()) {
+        RecordEdit edit{0, first[0]};
+        edit.next.unique = edit.next.unique ? 0 : 1;
+        edit.next.effects = "Influence  1/";
+        edit.next.trigger.chance = "7";
+        const DocumentSave save = editDefinitions(bytes, report, first, {edit}, {}, platform::LocalTime{});
+        (void)readBackLosses(save, report, first);
+    }
 
     const std::string written = writeDefinitions(first, platform::LocalTime{});
     RecordList second;

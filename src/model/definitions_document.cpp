@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 #include "model/definitions_writer.h"
@@ -232,12 +233,12 @@ constexpr DefinitionField kWriterOrder[] = {
 // Where a line of `field` that the block lacks goes: after the last line of
 // the nearest field before it in the writer's order, else after the
 // "Ancillary" line.
-std::size_t anchorFor(const DefinitionLayout& layout, DefinitionField field)
+std::size_t anchorFor(const DefinitionLayout& layout, const BlockLines& lines, DefinitionField field)
 {
     std::size_t at = layout.ancillaryLine.end;
     for (const DefinitionField f : kWriterOrder) {
         if (f == field) break;
-        if (!layout.lines(f).empty()) at = layout.lines(f).back().end;
+        if (!lines[f].empty()) at = lines[f].back().end;
     }
     return at;
 }
@@ -262,25 +263,26 @@ void editTextField(Edits& edits, const std::vector<LineSpan>& lines, std::size_t
     edits.replaceLine(lines.back(), fieldLine(indent, keyword, value));
 }
 
-void editDefinition(Edits& edits, const DefinitionLayout& layout, const AncillaryRecord& old,
+void editDefinition(Edits& edits, const DefinitionLayout& layout, const BlockLines& lines, const AncillaryRecord& old,
                     const AncillaryRecord& next)
 {
     if (old.name != next.name) edits.replaceLine(layout.ancillaryLine, fieldLine({}, grammar::kAncillary, next.name));
     for (const TextField& f : kTextFields) {
         const std::string_view value = f.value(next);
         if (value == f.value(old)) continue;
-        editTextField(edits, layout.lines(f.field), anchorFor(layout, f.field), kIndent, f.keyword, value,
+        editTextField(edits, lines[f.field], anchorFor(layout, lines, f.field), kIndent, f.keyword, value,
                       f.field == DefinitionField::Image);
     }
     if ((old.unique != 0) != (next.unique != 0)) {
         if (next.unique)
-            edits.insertLines(anchorFor(layout, DefinitionField::Unique), {std::string(kIndent) + std::string(grammar::kUnique)});
+            edits.insertLines(anchorFor(layout, lines, DefinitionField::Unique),
+                              {std::string(kIndent) + std::string(grammar::kUnique)});
         else
-            for (const LineSpan& line : layout.lines(DefinitionField::Unique)) edits.removeLine(line);
+            for (const LineSpan& line : lines[DefinitionField::Unique]) edits.removeLine(line);
     }
     if (old.effects != next.effects)
-        editItems(edits, layout.lines(DefinitionField::Effect), effectEntries(old.effects.view()),
-                  effectEntries(next.effects.view()), anchorFor(layout, DefinitionField::Effect), effectLine);
+        editItems(edits, lines[DefinitionField::Effect], effectEntries(old.effects.view()),
+                  effectEntries(next.effects.view()), anchorFor(layout, lines, DefinitionField::Effect), effectLine);
 }
 
 std::vector<std::string_view> conditionSlots(const TriggerRecord& t, int from, int to)
@@ -296,30 +298,35 @@ std::string acquireLine(std::string_view ancillary, std::string_view chance)
            std::string(chance);
 }
 
-void editTrigger(Edits& edits, const ReadReport::Trigger& layout, const AncillaryRecord& old, const AncillaryRecord& next)
+void editTrigger(Edits& edits, const ReadReport::Trigger& layout, const BlockLines& lines, const AncillaryRecord& old,
+                 const AncillaryRecord& next)
 {
+    const std::vector<LineSpan>& whenToTest = lines[LineKind::WhenToTest];
+    const std::vector<LineSpan>& conditionLines = lines[LineKind::Condition];
+    const std::vector<LineSpan>& andLines = lines[LineKind::And];
+    const std::vector<LineSpan>& acquireLines = lines[LineKind::AcquireAncillary];
     const TriggerRecord& a = old.trigger;
     const TriggerRecord& b = next.trigger;
     if (a.name != b.name) edits.replaceLine(layout.triggerLine, fieldLine({}, grammar::kTrigger, b.name));
     if (a.whenToTest != b.whenToTest)
-        editTextField(edits, layout.whenToTest, layout.triggerLine.end, kIndent, grammar::kWhenToTest, b.whenToTest,
+        editTextField(edits, whenToTest, layout.triggerLine.end, kIndent, grammar::kWhenToTest, b.whenToTest,
                       false);
-    const std::size_t conditionAnchor = layout.whenToTest.empty() ? layout.triggerLine.end : layout.whenToTest.back().end;
+    const std::size_t conditionAnchor = whenToTest.empty() ? layout.triggerLine.end : whenToTest.back().end;
     if (a.condition(0) != b.condition(0))
-        editTextField(edits, layout.conditionLines, conditionAnchor, kIndent, grammar::kCondition, b.condition(0),
+        editTextField(edits, conditionLines, conditionAnchor, kIndent, grammar::kCondition, b.condition(0),
                       false);
-    const int mapped = static_cast<int>(layout.andLines.size());
+    const int mapped = static_cast<int>(andLines.size());
     const std::vector<std::string_view> oldAnds = conditionSlots(a, 1, 1 + mapped);
     const std::vector<std::string_view> newAnds = conditionSlots(b, 1, std::max(b.conditionCount(), 1));
     if (oldAnds != newAnds) {
-        const std::size_t andAnchor = layout.conditionLines.empty() ? conditionAnchor : layout.conditionLines.back().end;
-        editItems(edits, layout.andLines, oldAnds, newAnds, andAnchor,
+        const std::size_t andAnchor = conditionLines.empty() ? conditionAnchor : conditionLines.back().end;
+        editItems(edits, andLines, oldAnds, newAnds, andAnchor,
                   [](std::string_view c) { return fieldLine(kAndIndent, grammar::kAnd, c); });
     }
     if (a.chance != b.chance) {
         const std::string_view acquires = layout.acquires.empty() ? next.name.view() : layout.acquires.view();
-        if (!layout.acquireLine.empty())
-            edits.replaceLine(layout.acquireLine.back(), acquireLine(acquires, b.chance));
+        if (!acquireLines.empty())
+            edits.replaceLine(acquireLines.back(), acquireLine(acquires, b.chance));
         else
             edits.insertLines(layout.block.end, {acquireLine(acquires, b.chance)});
     }
@@ -346,18 +353,18 @@ std::string triggerBlock(const AncillaryRecord& record)
 
 // What reading the edited file gives for `next`, which stands where `old`
 // stood: the record, plus what the file's kept lines add to what it holds.
-AncillaryRecord expectedRecord(std::string_view bytes, const DefinitionLayout& layout, const ReadReport::Trigger* trigger,
+AncillaryRecord expectedRecord(std::string_view bytes, const BlockLines& lines, const BlockLines* trigger,
                                const AncillaryRecord& old, const AncillaryRecord& next)
 {
     AncillaryRecord out = next;
     if (old.effects != next.effects)
-        for (const LineSpan& extra : layout.extraEffects) appendEffectEntry(out.effects, contentOf(bytes, extra));
-    if (trigger && !trigger->extraAnds.empty()) {
-        const int mapped = static_cast<int>(trigger->andLines.size());
+        for (const LineSpan& extra : lines[LineKind::ExtraEffect]) appendEffectEntry(out.effects, contentOf(bytes, extra));
+    if (trigger && !(*trigger)[LineKind::ExtraAnd].empty()) {
+        const int mapped = static_cast<int>((*trigger)[LineKind::And].size());
         if (conditionSlots(old.trigger, 1, 1 + mapped) !=
             conditionSlots(next.trigger, 1, std::max(next.trigger.conditionCount(), 1))) {
             int slot = std::max(next.trigger.conditionCount() - 1, 0);
-            for (const LineSpan& extra : trigger->extraAnds) {
+            for (const LineSpan& extra : (*trigger)[LineKind::ExtraAnd]) {
                 const std::string_view line = contentOf(bytes, extra);
                 const std::size_t start = grammar::andConditionStart(line);
                 ++slot;
@@ -417,8 +424,21 @@ DocumentSave editDefinitions(std::string_view bytes, const ReadReport& report, c
     for (const auto& t : report.triggers) lastTriggerEnd = std::max(lastTriggerEnd, t.block.end);
     if (report.triggers.empty()) lastTriggerEnd = bytes.size();
 
-    for (int i = 0; i < records.count() && static_cast<std::size_t>(i) < report.layouts.size(); ++i)
-        save.expected.append(records[i]);
+    // The lines of the blocks edited, gathered in one pass.
+    std::unordered_map<int, BlockLines> definitionLines;
+    std::unordered_map<int, BlockLines> triggerLines;
+    for (const RecordEdit& edit : edits) {
+        if (edit.record < 0 || static_cast<std::size_t>(edit.record) >= report.layouts.size()) continue;
+        definitionLines[edit.record];
+        if (const int t = report.layouts[static_cast<std::size_t>(edit.record)].trigger; t >= 0) triggerLines[t];
+    }
+    if (!definitionLines.empty()) {
+        for (const FieldLine& line : report.fieldLines) {
+            auto& owners = line.kind < LineKind::WhenToTest ? definitionLines : triggerLines;
+            if (const auto found = owners.find(line.owner); found != owners.end()) found->second.add(line);
+        }
+    }
+
     std::vector<std::pair<std::size_t, std::string>> newTriggers;  // position, writer's block
     for (const RecordEdit& edit : edits) {
         if (edit.record < 0 || static_cast<std::size_t>(edit.record) >= report.layouts.size() ||
@@ -429,13 +449,15 @@ DocumentSave editDefinitions(std::string_view bytes, const ReadReport& report, c
         const DefinitionLayout& layout = report.layouts[static_cast<std::size_t>(edit.record)];
         const ReadReport::Trigger* trigger =
             layout.trigger >= 0 ? &report.triggers[static_cast<std::size_t>(layout.trigger)] : nullptr;
-        editDefinition(pieces, layout, old, edit.next);
+        const BlockLines& lines = definitionLines[edit.record];
+        const BlockLines* blockLines = trigger ? &triggerLines[layout.trigger] : nullptr;
+        editDefinition(pieces, layout, lines, old, edit.next);
         if (trigger) {
-            editTrigger(pieces, *trigger, old, edit.next);
+            editTrigger(pieces, *trigger, *blockLines, old, edit.next);
         } else if (!(old.trigger == edit.next.trigger) && hasTrigger(edit.next.trigger)) {
             newTriggers.emplace_back(std::max(lastTriggerEnd, layout.block.end), triggerBlock(edit.next));
         }
-        save.expected[edit.record] = expectedRecord(bytes, layout, trigger, old, edit.next);
+        save.meant[edit.record] = expectedRecord(bytes, lines, blockLines, old, edit.next);
         save.changed = true;
     }
 
@@ -446,7 +468,7 @@ DocumentSave editDefinitions(std::string_view bytes, const ReadReport& report, c
     for (const AncillaryRecord& record : added) {
         writeDefinitionBlock(record, newDefinitions);
         if (hasTrigger(record.trigger)) newTriggers.emplace_back(std::max(lastTriggerEnd, definitionAt), triggerBlock(record));
-        save.expected.append(record);
+        save.added.append(record);
         save.changed = true;
     }
     pieces.insertText(definitionAt, withLineEnd(newDefinitions, eol));
@@ -474,20 +496,27 @@ DocumentSave editDefinitions(std::string_view bytes, const ReadReport& report, c
     return save;
 }
 
-std::string readBackLosses(const DocumentSave& save, const ReadReport& before)
+std::string readBackLosses(const DocumentSave& save, const ReadReport& before, const RecordList& records)
 {
     RecordList back;
     NameIndex names;
     const ReadReport report = readDefinitions(save.bytes, back, names);
+    const int read = std::min(static_cast<int>(before.layouts.size()), records.count());
+    const int meantCount = read + save.added.count();
+    const auto expectedAt = [&](int i) -> const AncillaryRecord& {
+        if (i >= read) return save.added[i - read];
+        const auto found = save.meant.find(i);
+        return found != save.meant.end() ? found->second : records[i];
+    };
     std::vector<std::string> losses;
-    if (back.count() != save.expected.count())
-        losses.push_back(std::to_string(save.expected.count() - std::min(back.count(), save.expected.count())) +
-                         " of " + std::to_string(save.expected.count()) + " ancillaries (the file would hold " +
-                         std::to_string(back.count()) + ")");
-    const int common = std::min(back.count(), save.expected.count());
+    if (back.count() != meantCount)
+        losses.push_back(std::to_string(meantCount - std::min(back.count(), meantCount)) + " of " +
+                         std::to_string(meantCount) + " ancillaries (the file would hold " + std::to_string(back.count()) +
+                         ")");
+    const int common = std::min(back.count(), meantCount);
     for (int i = 0; i < common; ++i)
-        if (!(back[i] == save.expected[i]))
-            losses.push_back("ancillary " + save.expected[i].name.str() + ": " + fieldsDiffering(save.expected[i], back[i]));
+        if (!(back[i] == expectedAt(i)))
+            losses.push_back("ancillary " + expectedAt(i).name.str() + ": " + fieldsDiffering(expectedAt(i), back[i]));
 
     const std::size_t triggersMeant = before.triggers.size() + static_cast<std::size_t>(save.newTriggers);
     if (report.triggers.size() != triggersMeant)
@@ -496,7 +525,7 @@ std::string readBackLosses(const DocumentSave& save, const ReadReport& before)
     const std::size_t layouts = std::min(report.layouts.size(), before.layouts.size());
     for (std::size_t i = 0; i < layouts; ++i)
         if (report.layouts[i].moreTriggers != before.layouts[i].moreTriggers)
-            losses.push_back("the further triggers of " + save.expected[static_cast<int>(i)].name.str());
+            losses.push_back("the further triggers of " + expectedAt(static_cast<int>(i)).name.str());
     if (report.unmatchedTriggerCount() != before.unmatchedTriggerCount())
         losses.push_back("triggers without their ancillary: " + std::to_string(report.unmatchedTriggerCount()) +
                          " instead of " + std::to_string(before.unmatchedTriggerCount()));

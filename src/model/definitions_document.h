@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,13 @@ struct RecordEdit {
 struct DocumentSave {
     // The new file.
     std::string bytes;
-    // What reading `bytes` back must give: every record as meant, including
-    // what the file keeps that a record cannot hold (effect lines past the
-    // 255 characters, conditions past the fifteenth), in the reader's terms.
-    RecordList expected;
+    // What reading `bytes` back must give where it is not the records read:
+    // each changed record by its index, as meant, with what the file keeps
+    // that a record cannot hold (effect lines past the 255 characters,
+    // conditions past the fifteenth) in the reader's terms; then the
+    // records added, after the records read.
+    std::map<int, AncillaryRecord> meant;
+    RecordList added;
     // New trigger blocks written (for ancillaries that had none).
     int newTriggers = 0;
     // False when no record changed and none was added: `bytes` are the old ones.
@@ -57,13 +61,13 @@ struct DocumentSave {
                                            const std::vector<AncillaryRecord>& added,
                                            const platform::LocalTime& time);
 
-// Reads `save.bytes` back and compares them with what was meant: the
-// expected records field for field, the same triggers attached to them (and
-// as many kept beside them), the same lines kept that the reader does not
-// know. Empty when all holds; otherwise the user's message of what a save of
-// these bytes would have lost. `before` is the report of the read the edits
-// were made on.
-[[nodiscard]] std::string readBackLosses(const DocumentSave& save, const ReadReport& before);
+// Reads `save.bytes` back and compares them with what was meant: every
+// record field for field (the records read, where `save` means no other),
+// the same triggers attached to them (and as many kept beside them), the
+// same lines kept that the reader does not know. Empty when all holds;
+// otherwise the user's message of what a save of these bytes would have
+// lost. `before` and `records` are the read the edits were made on.
+[[nodiscard]] std::string readBackLosses(const DocumentSave& save, const ReadReport& before, const RecordList& records);
 
 // For tests: a fault put into the new bytes after they are made and before
 // they are read back, as a writer with a fault would make them. Empty: none.

@@ -111,11 +111,11 @@ private:
         if (span.end > block.end) block.end = span.end;
     }
 
-    // A line that stored `field` of the current record.
-    void noteField(DefinitionField field)
+    // A line of `kind` of the current record's definition block.
+    void noteField(LineKind kind)
     {
         const LineSpan span = lastLine();
-        currentLayout().lines(field).push_back(span);
+        report_.fieldLines.push_back({records_.count() - 1, kind, span});
         extendBlock(span);
     }
 
@@ -123,7 +123,7 @@ private:
     // it ("Image" with nothing after it, as the writer writes an empty one)
     // changes nothing, but is the field's line all the same.
     template <typename Field, typename Extract>
-    void definitionLine(DefinitionField field, Field AncillaryRecord::*member, Extract extract)
+    void definitionLine(LineKind field, Field AncillaryRecord::*member, Extract extract)
     {
         AncillaryRecord* r = current();
         if (!r) return;
@@ -146,23 +146,23 @@ private:
             break;
         }
         case TopLevelLine::Image:
-            definitionLine(DefinitionField::Image, &AncillaryRecord::image,
+            definitionLine(LineKind::Image, &AncillaryRecord::image,
                            [&] { return keywordWord(line, grammar::kImage); });
             break;
         case TopLevelLine::ExcludedAncillaries:
-            definitionLine(DefinitionField::ExcludedAncillaries, &AncillaryRecord::excludedAncillaries,
+            definitionLine(LineKind::ExcludedAncillaries, &AncillaryRecord::excludedAncillaries,
                            [&] { return keywordRest(line, grammar::kExcludedAncillaries); });
             break;
         case TopLevelLine::ExcludeCultures:
-            definitionLine(DefinitionField::ExcludeCultures, &AncillaryRecord::excludeCultures,
+            definitionLine(LineKind::ExcludeCultures, &AncillaryRecord::excludeCultures,
                            [&] { return keywordRest(line, grammar::kExcludeCultures); });
             break;
         case TopLevelLine::EffectsDescription:
-            definitionLine(DefinitionField::EffectsDescription, &AncillaryRecord::effectsDescription,
+            definitionLine(LineKind::EffectsDescription, &AncillaryRecord::effectsDescription,
                            [&] { return keywordRest(line, grammar::kEffectsDescription); });
             break;
         case TopLevelLine::Description:
-            definitionLine(DefinitionField::Description, &AncillaryRecord::description,
+            definitionLine(LineKind::Description, &AncillaryRecord::description,
                            [&] { return keywordWord(line, grammar::kDescription); });
             break;
         case TopLevelLine::Effect:
@@ -171,7 +171,7 @@ private:
         case TopLevelLine::Unique:
             if (auto* r = current()) {
                 r->unique = 1;
-                noteField(DefinitionField::Unique);
+                noteField(LineKind::Unique);
             }
             break;
         case TopLevelLine::Trigger:
@@ -197,10 +197,7 @@ private:
     {
         const bool mapped = !effectsFull_.contains(records_.count() - 1);
         const bool cut = appendEffectEntry(record.effects, line);
-        const LineSpan span = lastLine();
-        DefinitionLayout& layout = currentLayout();
-        (mapped ? layout.lines(DefinitionField::Effect) : layout.extraEffects).push_back(span);
-        extendBlock(span);
+        noteField(mapped ? LineKind::Effect : LineKind::ExtraEffect);
         if (cut) {
             report_.cutLines.push_back(scanner_.lineNumber());
             effectsFull_.insert(records_.count() - 1);
@@ -228,7 +225,7 @@ private:
             case TriggerLine::WhenToTest:
                 if (auto v = secondWord(line)) {
                     store(trigger.whenToTest, *v);
-                    seen.whenToTest.push_back(span);
+                    report_.fieldLines.push_back({self, LineKind::WhenToTest, span});
                 } else {
                     keep(line, -1, self);
                 }
@@ -236,21 +233,20 @@ private:
             case TriggerLine::Condition:
                 if (auto v = restAfterWords(line, 1)) {
                     storeCondition(trigger, 0, *v);
-                    seen.conditionLines.push_back(span);
+                    report_.fieldLines.push_back({self, LineKind::Condition, span});
                 }
                 break;
             case TriggerLine::AcquireAncillary:
                 if (auto v = restAfterWords(line, 3)) store(trigger.chance, *v);
                 if (auto v = secondWord(line)) seen.acquires.assign(*v);
-                seen.acquireLine.push_back(span);
+                report_.fieldLines.push_back({self, LineKind::AcquireAncillary, span});
                 seen.complete = true;
                 break;
             case TriggerLine::And:
                 ++slot;
-                if (storeCondition(trigger, slot, line.substr(grammar::andConditionStart(line))))
-                    seen.andLines.push_back(span);
-                else
-                    seen.extraAnds.push_back(span);
+                report_.fieldLines.push_back(
+                    {self, storeCondition(trigger, slot, line.substr(grammar::andConditionStart(line))) ? LineKind::And : LineKind::ExtraAnd,
+                     span});
                 break;
             case TriggerLine::Other:
                 if (!blankOnly(line)) keep(line, -1, self);
@@ -331,6 +327,22 @@ ReadReport readDefinitions(std::string_view bytes, RecordList& records, const Me
 {
     NameIndex names(records);
     return readDefinitions(bytes, records, names, message);
+}
+
+BlockLines ReadReport::definitionLines(int record) const
+{
+    BlockLines lines;
+    for (const FieldLine& line : fieldLines)
+        if (line.owner == record && line.kind < LineKind::WhenToTest) lines.add(line);
+    return lines;
+}
+
+BlockLines ReadReport::triggerLines(int trigger) const
+{
+    BlockLines lines;
+    for (const FieldLine& line : fieldLines)
+        if (line.owner == trigger && line.kind >= LineKind::WhenToTest) lines.add(line);
+    return lines;
 }
 
 bool appendEffectEntry(LongText& effects, std::string_view line)

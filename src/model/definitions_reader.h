@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,26 +32,56 @@ struct ByteSpan {
     [[nodiscard]] bool empty() const noexcept { return begin == end; }
 };
 
-// The lines of a definition block by the field they are of. A field's lines
-// are those of its keyword (the last that holds a value decides);
-// "Effect" lines give one entry each, up to the entry that no longer fits
-// the effects text: those after it are in extraEffects, kept as they stand.
-enum class DefinitionField { Image, Unique, ExcludedAncillaries, ExcludeCultures, Description, EffectsDescription, Effect };
-inline constexpr int kDefinitionFieldCount = 7;
+// What a line of a block gives its record. A field's lines are those of its
+// keyword (the last that holds a value decides); "Effect" lines give one
+// entry each, up to the entry that no longer fits the effects text (later
+// ones are ExtraEffect, kept as they stand), "and" lines one condition each
+// up to the fifteenth (later ones are ExtraAnd).
+enum class LineKind : std::uint8_t {
+    // Of a definition block.
+    Image,
+    Unique,
+    ExcludedAncillaries,
+    ExcludeCultures,
+    Description,
+    EffectsDescription,
+    Effect,
+    ExtraEffect,
+    // Of a trigger block.
+    WhenToTest,
+    Condition,
+    And,
+    ExtraAnd,
+    AcquireAncillary,
+};
+inline constexpr int kLineKindCount = 13;
+using DefinitionField = LineKind;
 
+// One line of a block: `owner` is the record (for the lines of a definition
+// block, its index in the list read into) or the trigger (for those of a
+// trigger block, its index in ReadReport::triggers).
+struct FieldLine {
+    int owner = -1;
+    LineKind kind = LineKind::Image;
+    LineSpan span;
+};
+
+// The lines of one block, by kind, in file order.
+struct BlockLines {
+    std::vector<LineSpan> byKind[kLineKindCount];
+    [[nodiscard]] const std::vector<LineSpan>& operator[](LineKind kind) const noexcept
+    {
+        return byKind[static_cast<int>(kind)];
+    }
+    void add(const FieldLine& line) { byKind[static_cast<int>(line.kind)].push_back(line.span); }
+};
+
+// Where a record's definition block stands.
 struct DefinitionLayout {
     ByteSpan block;        // from the "Ancillary" line to the end of the last line read into the record
     LineSpan ancillaryLine;
-    std::vector<LineSpan> fields[kDefinitionFieldCount];
-    std::vector<LineSpan> extraEffects;
     int trigger = -1;      // index in ReadReport::triggers of the trigger shown and edited; -1 for none
     int moreTriggers = 0;  // further triggers acquiring this ancillary, kept as they stand
-
-    [[nodiscard]] const std::vector<LineSpan>& lines(DefinitionField f) const noexcept
-    {
-        return fields[static_cast<int>(f)];
-    }
-    [[nodiscard]] std::vector<LineSpan>& lines(DefinitionField f) noexcept { return fields[static_cast<int>(f)]; }
 };
 
 // A line the grammar does not know, kept in the file as it stands.
@@ -90,17 +121,20 @@ struct ReadReport {
         ShortText acquires;         // the name on its "AcquireAncillary" line; empty when it names none
         ByteSpan block;             // from the "Trigger" line to the end of its last line
         LineSpan triggerLine;
-        std::vector<LineSpan> whenToTest;  // lines whose event was stored (the last decides)
-        std::vector<LineSpan> conditionLines;  // "Condition" lines (the last gives slot 0)
-        std::vector<LineSpan> andLines;    // "and" lines giving slots 1 to 14, in order
-        std::vector<LineSpan> extraAnds;   // "and" lines past the fifteenth condition, kept as they stand
-        std::vector<LineSpan> acquireLine; // its "AcquireAncillary" line, when it has one
     };
     std::vector<Trigger> triggers;  // every trigger block, in file order
 
     std::vector<std::size_t> ancillaryLines;  // line of each record's "Ancillary" line
     // Where each record read stands, in the order of the records.
     std::vector<DefinitionLayout> layouts;
+    // Every line of a block that gives its record or trigger a field, in
+    // file order.
+    std::vector<FieldLine> fieldLines;
+
+    // The lines of record `record`'s definition block, and of trigger
+    // `trigger`'s block (a search through fieldLines).
+    [[nodiscard]] BlockLines definitionLines(int record) const;
+    [[nodiscard]] BlockLines triggerLines(int trigger) const;
 
     // Texts cut to their field (or line capacity), with the line each came from.
     std::vector<std::size_t> cutLines;

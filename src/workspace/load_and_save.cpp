@@ -197,16 +197,19 @@ bool EditorSession::SaveAll()
         save.bytes = fileBytes_;
         writeDefinitions(all, platform::localTimeNow(), save.bytes);
         for (const AncillaryRecord& r : all) save.newTriggers += r.trigger.name.empty() ? 0 : 1;
-        save.expected = std::move(all);
+        save.added = std::move(all);
         save.changed = true;
-    } else if (readRecords_.empty()) {
-        save = editDefinitions(fileBytes_, report_, ws_.records, documentEdits(), addedRecords(),
-                               platform::localTimeNow());
-    } else {
-        RecordList read = ws_.records;
-        for (const auto& [index, record] : readRecords_) read[index] = record;
-        save = editDefinitions(fileBytes_, report_, read, documentEdits(), addedRecords(), platform::localTimeNow());
     }
+    // The records as the file holds them, which the edits are made on.
+    RecordList restored;
+    if (!readRecords_.empty()) {
+        restored = ws_.records;
+        for (const auto& [index, record] : readRecords_) restored[index] = record;
+    }
+    const RecordList& read = readRecords_.empty() ? ws_.records : restored;
+    if (fileBytes_.size() > start)
+        save = editDefinitions(fileBytes_, report_, read, documentEdits(), addedRecords(), platform::localTimeNow());
+    const std::string losses = save.changed ? readBackLosses(save, report_, read) : std::string();
     // The working records take the edited copies, as the file is meant to;
     // the file's own stay at hand for a later Save when this one fails.
     for (const std::string& name : panel_.edited.entries()) {
@@ -217,11 +220,11 @@ bool EditorSession::SaveAll()
         ws_.records[r] = ws_.editedRecords[e];
     }
 
+    if (!losses.empty()) {
+        window_.showMessage(losses);
+        return false;
+    }
     if (save.changed) {
-        if (const std::string losses = readBackLosses(save, report_); !losses.empty()) {
-            window_.showMessage(losses);
-            return false;
-        }
         if (changedSinceLoad(path) && !window_.askYesNo(kChangedOutsideQuestion)) return false;
         const platform::WriteStatus status =
             platform::replaceFile(path, save.bytes, platform::ReplaceOptions{.keepBackup = true});

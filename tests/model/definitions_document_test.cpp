@@ -137,11 +137,11 @@ TEST(DefinitionsDocument, EditsChangeOnlyTheirLines)
         const DocumentSave unique = edited(r, 0, [](AncillaryRecord& a) { a.unique = 1; });
         EXPECT_TRUE(unique.changed) << f.what;
         EXPECT_EQ(differingLines(r.bytes, unique.bytes), 1u) << f.what << "\n" << unique.bytes;
-        EXPECT_EQ(readBackLosses(unique, r.report), "") << f.what;
+        EXPECT_EQ(readBackLosses(unique, r.report, r.records), "") << f.what;
 
         const DocumentSave value = edited(r, 0, [](AncillaryRecord& a) { a.effects = "Influence  3/"; });
         EXPECT_EQ(differingLines(r.bytes, value.bytes), 1u) << f.what << "\n" << value.bytes;
-        EXPECT_EQ(readBackLosses(value, r.report), "") << f.what;
+        EXPECT_EQ(readBackLosses(value, r.report, r.records), "") << f.what;
     }
 }
 
@@ -173,7 +173,7 @@ TEST(DefinitionsDocument, FieldsThatAppearOrVanishAddOrRemoveTheirLines)
     EXPECT_EQ(save.bytes,
               "Ancillary a\r\n    Image a.tga\r\n    ExcludeCultures roman\r\n    Description a_desc\r\n"
               "    Effect Influence  1\r\n");
-    EXPECT_EQ(readBackLosses(save, r.report), "");
+    EXPECT_EQ(readBackLosses(save, r.report, r.records), "");
 }
 
 // Effects go entry by entry: an entry kept keeps its line as it stands (an
@@ -204,7 +204,7 @@ TEST(DefinitionsDocument, EffectsAreComparedEntryByEntry)
     for (const Case& c : cases) {
         const DocumentSave save = edited(r, 0, [&](AncillaryRecord& a) { a.effects = c.effects; });
         EXPECT_EQ(save.bytes, c.expected) << c.what;
-        EXPECT_EQ(readBackLosses(save, r.report), "") << c.what;
+        EXPECT_EQ(readBackLosses(save, r.report, r.records), "") << c.what;
     }
 }
 
@@ -235,7 +235,7 @@ TEST(DefinitionsDocument, ATriggerEditChangesOnlyThatTriggersLines)
               "Trigger trigger_idiot\r\n    WhenToTest CharacterTurnEnd ; each turn\r\n    Condition EndedInSettlement\r\n"
               "          and not IsGeneral\r\n          and AtSea\r\n\r\n    AcquireAncillary lazy_guards chance 12\r\n"
               "\r\n;the end\r\n");
-    EXPECT_EQ(readBackLosses(save, r.report), "");
+    EXPECT_EQ(readBackLosses(save, r.report, r.records), "");
 }
 
 // Conditions after the fifteenth stay as they stand; what the file then
@@ -247,12 +247,12 @@ TEST(DefinitionsDocument, ConditionsPastTheFifteenthStayWhenOthersAreEdited)
     const DocumentSave changed = edited(r, 0, [](AncillaryRecord& a) { a.trigger.setCondition(3, "D3"); });
     EXPECT_EQ(differingLines(r.bytes, changed.bytes), 1u);
     EXPECT_NE(changed.bytes.find("          and C15\r\n"), std::string::npos);
-    EXPECT_EQ(readBackLosses(changed, r.report), "");
+    EXPECT_EQ(readBackLosses(changed, r.report, r.records), "");
 
     const DocumentSave removed = edited(r, 0, [](AncillaryRecord& a) { a.trigger.removeCondition(2); });
     EXPECT_NE(removed.bytes.find("          and C15\r\n"), std::string::npos);
-    EXPECT_EQ(readBackLosses(removed, r.report), "");
-    EXPECT_EQ(removed.expected[0].trigger.condition(14), "C15");
+    EXPECT_EQ(readBackLosses(removed, r.report, r.records), "");
+    EXPECT_EQ(removed.meant.at(0).trigger.condition(14), "C15");
 }
 
 // A new ancillary goes after the last definition block and its trigger
@@ -292,7 +292,7 @@ TEST(DefinitionsDocument, NewBlocksFollowTheLastOfTheirKind)
               "Trigger trigger_scout\r\n    WhenToTest CharacterTurnEnd\r\n    AcquireAncillary scout chance 1\r\n\r\n"
               "\r\n;the end\r\n");
     EXPECT_EQ(save.newTriggers, 2);
-    EXPECT_EQ(readBackLosses(save, r.report), "");
+    EXPECT_EQ(readBackLosses(save, r.report, r.records), "");
 }
 
 // The writer's own header tells when it was saved; another tool's header,
@@ -333,7 +333,7 @@ TEST(DefinitionsDocument, TheReadBackRefusesAWriterFault)
         setDocumentFault(f.fault);
         const DocumentSave save = edited(r, 0, [](AncillaryRecord& a) { a.unique = 1; });
         setDocumentFault({});
-        const std::string losses = readBackLosses(save, r.report);
+        const std::string losses = readBackLosses(save, r.report, r.records);
         EXPECT_NE(losses.find("Save did not replace export_descr_ancillaries.txt"), std::string::npos) << f.what;
         EXPECT_NE(losses.find(f.named), std::string::npos) << f.what << ": " << losses;
     }

@@ -291,10 +291,11 @@ TEST(DefinitionsReader, KeepsWhereEachBlockAndFieldLineStands)
     EXPECT_EQ(text(d.block.begin, d.block.end),
               "Ancillary a\n    Image a.tga\n    Type x\n    Effect Influence  1 ;c\n    Effect Command  2\n");
     EXPECT_EQ(text(d.ancillaryLine.begin, d.ancillaryLine.end), "Ancillary a\n");
-    ASSERT_EQ(d.lines(DefinitionField::Image).size(), 1u);
-    EXPECT_EQ(d.lines(DefinitionField::Image)[0].line, 3u);
-    ASSERT_EQ(d.lines(DefinitionField::Effect).size(), 2u);
-    const LineSpan& effect = d.lines(DefinitionField::Effect)[0];
+    const BlockLines lines = r.report.definitionLines(0);
+    ASSERT_EQ(lines[LineKind::Image].size(), 1u);
+    EXPECT_EQ(lines[LineKind::Image][0].line, 3u);
+    ASSERT_EQ(lines[LineKind::Effect].size(), 2u);
+    const LineSpan& effect = lines[LineKind::Effect][0];
     EXPECT_EQ(text(effect.begin, effect.end), "    Effect Influence  1 ;c\n");
     EXPECT_EQ(d.trigger, 0);
     EXPECT_EQ(d.moreTriggers, 1);
@@ -303,8 +304,10 @@ TEST(DefinitionsReader, KeepsWhereEachBlockAndFieldLineStands)
     EXPECT_TRUE(t.attached);
     EXPECT_EQ(text(t.block.begin, t.block.end),
               "Trigger trigger_a\n    WhenToTest E\n    Condition C0\n          and C1\n    AcquireAncillary a chance 5\n");
-    EXPECT_EQ(t.conditionLines.size(), 1u);
-    EXPECT_EQ(t.andLines.size(), 1u);
+    const BlockLines triggerLines = r.report.triggerLines(0);
+    EXPECT_EQ(triggerLines[LineKind::Condition].size(), 1u);
+    EXPECT_EQ(triggerLines[LineKind::And].size(), 1u);
+    EXPECT_EQ(triggerLines[LineKind::Image].size(), 0u);
     EXPECT_EQ(t.acquires, "a");
     const auto& more = r.report.triggers[1];
     EXPECT_TRUE(more.further);
@@ -400,8 +403,8 @@ TEST(DefinitionsReader, ConditionsBeyondTheFifteenthAreNotStored)
     EXPECT_EQ(t.condition(14), "C14");
     EXPECT_TRUE(t.condition(15).empty());
     EXPECT_EQ(r.report.droppedConditions, 10000u - 15u);
-    EXPECT_EQ(r.report.triggers[0].andLines.size(), 14u);
-    EXPECT_EQ(r.report.triggers[0].extraAnds.size(), 10000u - 15u);
+    EXPECT_EQ(r.report.triggerLines(0)[LineKind::And].size(), 14u);
+    EXPECT_EQ(r.report.triggerLines(0)[LineKind::ExtraAnd].size(), 10000u - 15u);
     EXPECT_EQ(t.chance, "1");
 }
 
