@@ -117,6 +117,7 @@ private:
         const LineSpan span = lastLine();
         report_.fieldLines.push_back({records_.count() - 1, kind, span});
         extendBlock(span);
+        inDefinition_ = true;
     }
 
     // A definition line of `field`; one whose value cannot be taken out of
