@@ -197,3 +197,33 @@ TEST_F(DocumentSave, AnEmptyFileIsWrittenWhole)
 
 }  // namespace
 }  // namespace orvale::test
+
+namespace orvale::test {
+namespace {
+
+// What the controls cannot show stays in its line when the user edits what
+// they do show: a culture without a box, an effect the Available list does
+// not know.
+TEST_F(DocumentSave, EditsKeepWhatTheControlsCannotShow)
+{
+    const std::string file =
+        "Ancillary a\n    ExcludeCultures nomad, roman ; kept\n    Effect Looting 5 ;unknown\n"
+        "    Effect Influence  1\nAncillary b\n    Effect Command  1\n    Effect Influence  2\n";
+    load(file);
+    ASSERT_EQ(shownName(), "a");
+    panel().culture(Culture::Greek) = true;
+    session->CultureClicked();
+    pickEffect("Influence  ");
+    panel().value = "3";
+    session->SelectEffect();
+    ASSERT_TRUE(session->SaveAll());
+    const std::string saved = folder.read(kDefinitions);
+    EXPECT_NE(saved.find("    Effect Looting 5 ;unknown\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("    Effect Influence  3\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("nomad"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("greek"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Ancillary b\n    Effect Command  1\n    Effect Influence  2\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvale::test
