@@ -26,6 +26,10 @@
 //   "Save"                                   -> SaveAll()
 //   "Change"                                 -> ChangeGameFolder()
 //   "Find" (the picture chooser)             -> SetPicture() with the chosen name
+//   "Edit Trigger"                           -> a TriggerEditor on workingCopy(), its
+//                                               moreTriggers = moreTriggersOf(the name)
+//                                               and fileTriggerNames = fileTriggerNames()
+//                                               set before it is initialised
 //   trigger editor closed with "OK"          -> acceptTriggerEditor(editor, workingCopy())
 //   "New Ancillary" dialog closed with OK    -> AddNewAncillary(record)
 //   closing the window                       -> ask hasUnsavedEdits() first if wanted

@@ -48,12 +48,12 @@ const std::vector<std::pair<const char*, std::string>>& fixtures()
     return all;
 }
 
-class DocumentSave : public SessionTest {
+class SaveAsDocument : public SessionTest {
 protected:
     void TearDown() override { setDocumentFault({}); }
 };
 
-TEST_F(DocumentSave, AnUneditedSaveKeepsEveryByteAndUniqueChangesOneLine)
+TEST_F(SaveAsDocument, AnUneditedSaveKeepsEveryByteAndUniqueChangesOneLine)
 {
     for (const auto& [what, bytes] : fixtures()) {
         load(bytes);
@@ -80,7 +80,7 @@ TEST_F(DocumentSave, AnUneditedSaveKeepsEveryByteAndUniqueChangesOneLine)
 
 // A trigger named after one ancillary and acquiring another is the trigger
 // of the one it acquires, and its edit keeps the name it acquires.
-TEST_F(DocumentSave, ATriggerIsShownUnderWhatItAcquiresAndKeepsItsAcquireLine)
+TEST_F(SaveAsDocument, ATriggerIsShownUnderWhatItAcquiresAndKeepsItsAcquireLine)
 {
     const std::string file =
         "Ancillary idiot\r\nAncillary lazy_guards\r\n"
@@ -103,7 +103,7 @@ TEST_F(DocumentSave, ATriggerIsShownUnderWhatItAcquiresAndKeepsItsAcquireLine)
 
 // "Edit Trigger" on an ancillary without a trigger: the new trigger gets its
 // name and its "Trigger" line, after the last trigger block.
-TEST_F(DocumentSave, ANewTriggerGetsItsTriggerLine)
+TEST_F(SaveAsDocument, ANewTriggerGetsItsTriggerLine)
 {
     load("Ancillary a\r\nAncillary b\r\nTrigger trigger_b\r\n    WhenToTest E\r\n    AcquireAncillary b chance 5\r\n");
     TriggerRecord& t = session->workingCopy().trigger;
@@ -123,7 +123,7 @@ TEST_F(DocumentSave, ANewTriggerGetsItsTriggerLine)
 
 // A file another program changed since the load is written over only when
 // the user says so; No keeps the edits and the other program's file.
-TEST_F(DocumentSave, AnOutsideChangeIsAskedAbout)
+TEST_F(SaveAsDocument, AnOutsideChangeIsAskedAbout)
 {
     const std::string file = "Ancillary a\r\n    Image a.tga\r\n";
     load(file);
@@ -162,7 +162,7 @@ TEST_F(DocumentSave, AnOutsideChangeIsAskedAbout)
 
 // When the new bytes do not read back to the edits, nothing is replaced
 // and the user is told what would have been lost.
-TEST_F(DocumentSave, AWriterFaultIsRefusedBeforeTheFileIsReplaced)
+TEST_F(SaveAsDocument, AWriterFaultIsRefusedBeforeTheFileIsReplaced)
 {
     const std::string file = "Ancillary a\r\n    Image a.tga\r\nAncillary b\r\n    Image b.tga\r\n";
     load(file);
@@ -182,7 +182,7 @@ TEST_F(DocumentSave, AWriterFaultIsRefusedBeforeTheFileIsReplaced)
 }
 
 // An empty file has nothing to keep: it is written whole, header included.
-TEST_F(DocumentSave, AnEmptyFileIsWrittenWhole)
+TEST_F(SaveAsDocument, AnEmptyFileIsWrittenWhole)
 {
     load("");
     AncillaryRecord fresh;
@@ -204,7 +204,7 @@ namespace {
 // What the controls cannot show stays in its line when the user edits what
 // they do show: a culture without a box, an effect the Available list does
 // not know.
-TEST_F(DocumentSave, EditsKeepWhatTheControlsCannotShow)
+TEST_F(SaveAsDocument, EditsKeepWhatTheControlsCannotShow)
 {
     const std::string file =
         "Ancillary a\n    ExcludeCultures nomad, roman ; kept\n    Effect Looting 5 ;unknown\n"
