@@ -226,7 +226,7 @@ std::string_view contentOf(std::string_view bytes, const LineSpan& span) noexcep
 }
 
 // The lines of every block by what they give their record or trigger,
-// gathered from the read in one pass.
+// gathered from the read's list of them in one pass.
 struct BlockLineIndex {
     struct Condition {
         LineSpan span;
@@ -241,51 +241,31 @@ struct BlockLineIndex {
     std::vector<TriggerLines> triggers;
 };
 
-template <typename Report>
-BlockLineIndex indexBlockLines(const Report& report, std::size_t records)
+BlockLineIndex indexBlockLines(const ReadReport& report, std::size_t records)
 {
     BlockLineIndex index;
     index.effects.resize(records);
     index.triggers.resize(report.triggers.size());
-    if constexpr (requires { report.fieldLines; }) {
-        for (const auto& line : report.fieldLines) {
-            using Kind = decltype(line.kind);
-            const auto owner = static_cast<std::size_t>(line.owner);
-            switch (line.kind) {
-            case Kind::Effect:
-            case Kind::ExtraEffect:
-                if (owner < index.effects.size()) index.effects[owner].push_back(line.span);
-                break;
-            case Kind::Condition:
-            case Kind::And:
-            case Kind::ExtraAnd:
-                if (owner < index.triggers.size()) {
-                    index.triggers[owner].conditions.push_back({line.span, line.kind != Kind::Condition});
-                    if (line.kind == Kind::ExtraAnd) index.triggers[owner].extraAnds.push_back(line.span);
-                }
-                break;
-            case Kind::AcquireAncillary:
-                if (owner < index.triggers.size()) index.triggers[owner].acquire.push_back(line.span);
-                break;
-            default:
-                break;
+    for (const FieldLine& line : report.fieldLines) {
+        const auto owner = static_cast<std::size_t>(line.owner);
+        switch (line.kind) {
+        case LineKind::Effect:
+        case LineKind::ExtraEffect:
+            if (owner < index.effects.size()) index.effects[owner].push_back(line.span);
+            break;
+        case LineKind::Condition:
+        case LineKind::And:
+        case LineKind::ExtraAnd:
+            if (owner < index.triggers.size()) {
+                index.triggers[owner].conditions.push_back({line.span, line.kind != LineKind::Condition});
+                if (line.kind == LineKind::ExtraAnd) index.triggers[owner].extraAnds.push_back(line.span);
             }
-        }
-    } else {
-        for (std::size_t i = 0; i < report.layouts.size() && i < records; ++i) {
-            const auto& layout = report.layouts[i];
-            auto& effects = index.effects[i];
-            effects = layout.lines(DefinitionField::Effect);
-            effects.insert(effects.end(), layout.extraEffects.begin(), layout.extraEffects.end());
-        }
-        for (std::size_t i = 0; i < report.triggers.size(); ++i) {
-            const auto& t = report.triggers[i];
-            auto& lines = index.triggers[i];
-            lines.acquire = t.acquireLine;
-            lines.extraAnds = t.extraAnds;
-            for (const LineSpan& span : t.conditionLines) lines.conditions.push_back({span, false});
-            for (const auto* ands : {&t.andLines, &t.extraAnds})
-                for (const LineSpan& span : *ands) lines.conditions.push_back({span, true});
+            break;
+        case LineKind::AcquireAncillary:
+            if (owner < index.triggers.size()) index.triggers[owner].acquire.push_back(line.span);
+            break;
+        default:
+            break;
         }
     }
     return index;
