@@ -236,6 +236,8 @@ std::function<void(Outcome&)> appendedTo(std::string before, bool eightBit = fal
 const std::string kDefs(kDefinitionsPath);
 const std::string kBak(kBackupPath);
 const std::string kTexts(kDescriptionsPath);
+// Its copy as it was before a rewrite.
+const std::string kTextsBackup = kTexts + ".bak";
 const std::string kEnums(kEnumsPath);
 
 const Situation kSituations[] = {
@@ -346,11 +348,11 @@ const Situation kSituations[] = {
     {"display text file of 2 bytes, edit descriptions", displayTextOf("\xFF\xFE"), Action::OpenDescriptions,
      std::nullopt, none, {}, emptyFields},
     {"display text file of 0 bytes, save descriptions", displayTextOf(""), Action::SaveDescriptions,
-     std::nullopt, none, {kTexts}, rewrittenFrom("")},
+     std::nullopt, none, {kTexts, kTextsBackup}, rewrittenFrom("")},
     {"display text file of 1 byte, save descriptions", displayTextOf("\xFF"), Action::SaveDescriptions,
-     std::nullopt, none, {kTexts}, rewrittenFrom("\xFF")},
+     std::nullopt, none, {kTexts, kTextsBackup}, rewrittenFrom("\xFF")},
     {"display text file of 2 bytes, save descriptions", displayTextOf("\xFF\xFE"), Action::SaveDescriptions,
-     std::nullopt, none, {kTexts}, rewrittenFrom("")},
+     std::nullopt, none, {kTexts, kTextsBackup}, rewrittenFrom("")},
     {"display text file of 0 bytes, new ancillary", displayTextOf(""), Action::Create, std::nullopt, none,
      {kTexts, kEnums}, appendedTo("")},
     // One byte, no byte-order mark: a file of 8-bit text, which 8-bit entries extend.
