@@ -91,9 +91,20 @@ class Edits {
 public:
     Edits(std::string_view bytes, std::size_t start, std::string_view eol) : bytes_(bytes), start_(start), eol_(eol) {}
 
-    // The line at `span` becomes `content`, keeping a line end when it had one.
-    void replaceLine(const LineSpan& span, std::string content)
+    // The line at `span` becomes `content`, keeping a line end when it had
+    // one and, with `keepComment`, the comment it ends with (for lines whose
+    // value ends at a blank, which a comment after it leaves as it is).
+    void replaceLine(const LineSpan& span, std::string content, bool keepComment = false)
     {
+        if (keepComment) {
+            std::string_view old = bytes_.substr(span.begin, span.end - span.begin);
+            old = old.substr(0, std::min(old.find_first_of("\r\n"), old.size()));
+            old = old.substr(0, std::min(old.find('\0'), old.size()));
+            if (const std::size_t comment = old.find(grammar::kCommentStart); comment != std::string_view::npos) {
+                content += ' ';
+                content += old.substr(comment);
+            }
+        }
         if (span.end > span.begin && isLineEnd(bytes_[span.end - 1])) content += eol_;
         pieces_.push_back({span.begin, span.end, std::move(content)});
     }
@@ -156,7 +167,7 @@ private:
 // line before them go at `anchor`.
 template <class Render>
 void editItems(Edits& edits, const std::vector<LineSpan>& lines, const std::vector<std::string_view>& old,
-               const std::vector<std::string_view>& next, std::size_t anchor, Render render)
+               const std::vector<std::string_view>& next, std::size_t anchor, bool keepComments, Render render)
 {
     const std::size_t n = std::min(old.size(), lines.size());
     const std::size_t m = next.size();
@@ -172,7 +183,8 @@ void editItems(Edits& edits, const std::vector<LineSpan>& lines, const std::vect
     bool havePrevious = false;
     const auto flush = [&](std::size_t nextOld) {
         const std::size_t paired = std::min(removed.size(), inserted.size());
-        for (std::size_t k = 0; k < paired; ++k) edits.replaceLine(lines[removed[k]], render(next[inserted[k]]));
+        for (std::size_t k = 0; k < paired; ++k)
+            edits.replaceLine(lines[removed[k]], render(next[inserted[k]]), keepComments);
         for (std::size_t k = paired; k < removed.size(); ++k) edits.removeLine(lines[removed[k]]);
         if (inserted.size() > paired) {
             std::size_t at = anchor;
@@ -247,7 +259,7 @@ std::size_t anchorFor(const DefinitionLayout& layout, const BlockLines& lines, D
 // when it becomes empty ("Image", which the writer always writes, keeps
 // one), one line added when it had none.
 void editTextField(Edits& edits, const std::vector<LineSpan>& lines, std::size_t anchor, std::string_view indent,
-                   std::string_view keyword, std::string_view value, bool keepWhenEmpty)
+                   std::string_view keyword, std::string_view value, bool keepWhenEmpty, bool keepComment)
 {
     if (value.empty() && !keepWhenEmpty) {
         for (const LineSpan& line : lines) edits.removeLine(line);
@@ -260,18 +272,23 @@ void editTextField(Edits& edits, const std::vector<LineSpan>& lines, std::size_t
     // Earlier lines of the field only matter when the last one stores nothing.
     if (value.empty())
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) edits.removeLine(lines[k]);
-    edits.replaceLine(lines.back(), fieldLine(indent, keyword, value));
+    edits.replaceLine(lines.back(), fieldLine(indent, keyword, value), keepComment);
 }
 
 void editDefinition(Edits& edits, const DefinitionLayout& layout, const BlockLines& lines, const AncillaryRecord& old,
                     const AncillaryRecord& next)
 {
-    if (old.name != next.name) edits.replaceLine(layout.ancillaryLine, fieldLine({}, grammar::kAncillary, next.name));
+    if (old.name != next.name)
+        edits.replaceLine(layout.ancillaryLine, fieldLine({}, grammar::kAncillary, next.name), true);
     for (const TextField& f : kTextFields) {
         const std::string_view value = f.value(next);
         if (value == f.value(old)) continue;
+        // A value that ends at a blank ("Image", "Description") leaves a
+        // comment after it as it is; one taken to the end of the line would
+        // take the blank before the comment in.
+        const bool word = f.field == DefinitionField::Image || f.field == DefinitionField::Description;
         editTextField(edits, lines[f.field], anchorFor(layout, lines, f.field), kIndent, f.keyword, value,
-                      f.field == DefinitionField::Image);
+                      f.field == DefinitionField::Image, word);
     }
     if ((old.unique != 0) != (next.unique != 0)) {
         if (next.unique)
@@ -282,7 +299,8 @@ void editDefinition(Edits& edits, const DefinitionLayout& layout, const BlockLin
     }
     if (old.effects != next.effects)
         editItems(edits, lines[DefinitionField::Effect], effectEntries(old.effects.view()),
-                  effectEntries(next.effects.view()), anchorFor(layout, lines, DefinitionField::Effect), effectLine);
+                  effectEntries(next.effects.view()), anchorFor(layout, lines, DefinitionField::Effect), true,
+                  effectLine);
 }
 
 std::vector<std::string_view> conditionSlots(const TriggerRecord& t, int from, int to)
@@ -307,20 +325,20 @@ void editTrigger(Edits& edits, const ReadReport::Trigger& layout, const BlockLin
     const std::vector<LineSpan>& acquireLines = lines[LineKind::AcquireAncillary];
     const TriggerRecord& a = old.trigger;
     const TriggerRecord& b = next.trigger;
-    if (a.name != b.name) edits.replaceLine(layout.triggerLine, fieldLine({}, grammar::kTrigger, b.name));
+    if (a.name != b.name) edits.replaceLine(layout.triggerLine, fieldLine({}, grammar::kTrigger, b.name), true);
     if (a.whenToTest != b.whenToTest)
         editTextField(edits, whenToTest, layout.triggerLine.end, kIndent, grammar::kWhenToTest, b.whenToTest,
-                      false);
+                      false, true);
     const std::size_t conditionAnchor = whenToTest.empty() ? layout.triggerLine.end : whenToTest.back().end;
     if (a.condition(0) != b.condition(0))
         editTextField(edits, conditionLines, conditionAnchor, kIndent, grammar::kCondition, b.condition(0),
-                      false);
+                      false, false);
     const int mapped = static_cast<int>(andLines.size());
     const std::vector<std::string_view> oldAnds = conditionSlots(a, 1, 1 + mapped);
     const std::vector<std::string_view> newAnds = conditionSlots(b, 1, std::max(b.conditionCount(), 1));
     if (oldAnds != newAnds) {
         const std::size_t andAnchor = conditionLines.empty() ? conditionAnchor : conditionLines.back().end;
-        editItems(edits, andLines, oldAnds, newAnds, andAnchor,
+        editItems(edits, andLines, oldAnds, newAnds, andAnchor, false,
                   [](std::string_view c) { return fieldLine(kAndIndent, grammar::kAnd, c); });
     }
     if (a.chance != b.chance) {

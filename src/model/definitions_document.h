@@ -47,7 +47,9 @@ struct DocumentSave {
 // The new file for `bytes` (read into `records` with `report`) with `edits`
 // made and `added` appended. A record changes only in the fields whose value
 // differs from its read one: those lines are rewritten in the writer's form
-// with the file's line end (an inline comment on them goes), a field that
+// with the file's line end (an inline comment stays on the lines whose value
+// ends at a blank: "Image", "Description", "Effect", "WhenToTest"; it goes
+// on the others, where it would join the value), a field that
 // appears gets one line beside its neighbours, one that vanishes loses its
 // lines; effects and conditions are compared entry by entry, so unchanged
 // ones keep their lines. An "AcquireAncillary" line keeps the name it has.

@@ -152,7 +152,7 @@ TEST(DefinitionsDocument, WrittenLinesTakeTheFilesOwnLineEnd)
         a.unique = 1;
         a.image = "b.tga";
     });
-    EXPECT_EQ(save.bytes, "Ancillary a\n    Image b.tga\n    Unique\n    Effect Influence  1\n");
+    EXPECT_EQ(save.bytes, "Ancillary a\n    Image b.tga ;pic\n    Unique\n    Effect Influence  1\n");
     EXPECT_EQ(lineEndOf("a\rb"), "\r");
     EXPECT_EQ(lineEndOf("no end"), "\r\n");
 }
@@ -206,6 +206,31 @@ TEST(DefinitionsDocument, EffectsAreComparedEntryByEntry)
         EXPECT_EQ(save.bytes, c.expected) << c.what;
         EXPECT_EQ(readBackLosses(save, r.report, r.records), "") << c.what;
     }
+}
+
+// A rewritten line keeps its comment where the comment cannot join the
+// value (a word, an effect entry); where the value runs to the end of the
+// line, the line is written without it.
+TEST(DefinitionsDocument, RewrittenLinesKeepTheirCommentWhereItCannotJoinTheValue)
+{
+    const Read r = read(
+        "Ancillary a\r\n    Image a.tga ;pic\r\n    ExcludeCultures roman ;cul\r\n    Description a_d ;desc\r\n"
+        "    Effect Influence  1 ;fx\r\n"
+        "Trigger trigger_a\r\n    WhenToTest E ;when\r\n    Condition C ;cond\r\n    AcquireAncillary a chance 5 ;acq\r\n");
+    const DocumentSave save = edited(r, 0, [](AncillaryRecord& a) {
+        a.image = "b.tga";
+        a.excludeCultures = "greek";
+        a.description = "b_d";
+        a.effects = "Influence  2/";
+        a.trigger.whenToTest = "F";
+        a.trigger.setCondition(0, "D");
+        a.trigger.chance = "6";
+    });
+    EXPECT_EQ(save.bytes,
+              "Ancillary a\r\n    Image b.tga ;pic\r\n    ExcludeCultures greek\r\n    Description b_d ;desc\r\n"
+              "    Effect Influence  2 ;fx\r\n"
+              "Trigger trigger_a\r\n    WhenToTest F ;when\r\n    Condition D\r\n    AcquireAncillary a chance 6\r\n");
+    EXPECT_EQ(readBackLosses(save, r.report, r.records), "");
 }
 
 const char* const kTriggers =
