@@ -225,52 +225,6 @@ std::string_view contentOf(std::string_view bytes, const LineSpan& span) noexcep
     return line;
 }
 
-// The lines of every block by what they give their record or trigger,
-// gathered from the read's list of them in one pass.
-struct BlockLineIndex {
-    struct Condition {
-        LineSpan span;
-        bool isAnd = false;  // an "and" line, else a "Condition" line
-    };
-    struct TriggerLines {
-        std::vector<LineSpan> acquire;       // its "AcquireAncillary" line, when it has one
-        std::vector<Condition> conditions;   // in file order, those past the fifteenth included
-        std::vector<LineSpan> extraAnds;     // "and" lines past the fifteenth condition
-    };
-    std::vector<std::vector<LineSpan>> effects;  // of each record: every "Effect" line, in file order
-    std::vector<TriggerLines> triggers;
-};
-
-BlockLineIndex indexBlockLines(const ReadReport& report, std::size_t records)
-{
-    BlockLineIndex index;
-    index.effects.resize(records);
-    index.triggers.resize(report.triggers.size());
-    for (const FieldLine& line : report.fieldLines) {
-        const auto owner = static_cast<std::size_t>(line.owner);
-        switch (line.kind) {
-        case LineKind::Effect:
-        case LineKind::ExtraEffect:
-            if (owner < index.effects.size()) index.effects[owner].push_back(line.span);
-            break;
-        case LineKind::Condition:
-        case LineKind::And:
-        case LineKind::ExtraAnd:
-            if (owner < index.triggers.size()) {
-                index.triggers[owner].conditions.push_back({line.span, line.kind != LineKind::Condition});
-                if (line.kind == LineKind::ExtraAnd) index.triggers[owner].extraAnds.push_back(line.span);
-            }
-            break;
-        case LineKind::AcquireAncillary:
-            if (owner < index.triggers.size()) index.triggers[owner].acquire.push_back(line.span);
-            break;
-        default:
-            break;
-        }
-    }
-    return index;
-}
-
 // The trigger conditions the game knows, from its documentation
 // (docudemon_conditions.txt): entries of "Identifier:", "Parameters:" and
 // "Sample use:" lines among others. The name a trigger writes is the first
@@ -355,6 +309,7 @@ TextViews displayTextKeys(std::string_view text)
 {
     constexpr std::size_t kLongestKey = 255;  // no record field holds more
     TextViews keys;
+    keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
     std::size_t close = 0;  // the next "}" after the current "{"
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         if (close <= open) {
@@ -388,7 +343,16 @@ public:
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
             result_.triggers = report_.triggers.size();
-            lineIndex_ = indexBlockLines(report_, records_.size());
+            acquireLineOf_.assign(report_.triggers.size(), nullptr);
+            firstExtraAnd_.assign(report_.triggers.size(), 0);
+            for (const FieldLine& line : report_.fieldLines) {
+                const auto owner = static_cast<std::size_t>(line.owner);
+                if (owner >= report_.triggers.size()) continue;
+                if (line.kind == LineKind::AcquireAncillary && !acquireLineOf_[owner])
+                    acquireLineOf_[owner] = &line.span;
+                else if (line.kind == LineKind::ExtraAnd && firstExtraAnd_[owner] == 0)
+                    firstExtraAnd_[owner] = line.span.line;
+            }
             keptKeywords_.resize(records_.size());
             for (const KeptLine& k : report_.keptLines)
                 if (k.record >= 0 && static_cast<std::size_t>(k.record) < keptKeywords_.size())
@@ -561,18 +525,19 @@ private:
                 swallowed[k.trigger].push_back(&k);
 
         std::unordered_map<std::string_view, std::size_t> firstLineOfName;
+        firstLineOfName.reserve(report_.triggers.size());
         for (std::size_t i = 0; i < report_.triggers.size(); ++i) {
             const ReadReport::Trigger& t = report_.triggers[i];
-            const BlockLineIndex::TriggerLines& lines = lineIndex_.triggers[i];
+            const LineSpan* const acquire = acquireLineOf_[i];
             const std::string_view name = t.name.view();
-            const std::string head = "trigger " + inQuotes(name);
+            const auto head = [&] { return "trigger " + inQuotes(name); };
             const auto [first, isNew] = firstLineOfName.try_emplace(name, t.line);
             if (!isNew)
-                add("trigger-name-twice", t.line, head + " is named like the trigger at line " +
+                add("trigger-name-twice", t.line, head() + " is named like the trigger at line " +
                                                       std::to_string(first->second) + "; the game reads both");
             if (const auto taken = swallowed.find(static_cast<int>(i)); taken != swallowed.end()) {
                 const KeptLine& next = *taken->second.front();
-                std::string message = head + " has no " + inQuotes(grammar::kAcquireAncillary) +
+                std::string message = head() + " has no " + inQuotes(grammar::kAcquireAncillary) +
                                       " line before the next trigger: it runs on into trigger " +
                                       inQuotes(secondWord(next.text).value_or(std::string_view())) + " at line " +
                                       std::to_string(next.line);
@@ -583,7 +548,7 @@ private:
                 add("trigger-no-acquire", t.line, std::move(message));
             } else if (!t.complete) {
                 add("trigger-no-acquire", t.line,
-                    head + " has no " + inQuotes(grammar::kAcquireAncillary) + " line: its block runs to the end of the file");
+                    head() + " has no " + inQuotes(grammar::kAcquireAncillary) + " line: its block runs to the end of the file");
             }
 
             // What it acquires: the ancillary its "AcquireAncillary" line
@@ -591,66 +556,74 @@ private:
             const auto namedAfter = prefixWord(name, grammar::kTriggerNamePrefix);
             std::string_view acquired = t.acquires.view();
             if (acquired.empty() && namedAfter) acquired = *namedAfter;
-            const std::size_t acquireLine = lines.acquire.empty() ? t.line : lines.acquire.front().line;
+            const std::size_t acquireLine = acquire ? acquire->line : t.line;
             if (acquired.empty()) {
                 add("trigger-ancillary-undefined", acquireLine,
-                    head + " names no ancillary: it has no " + inQuotes(grammar::kAcquireAncillary) +
+                    head() + " names no ancillary: it has no " + inQuotes(grammar::kAcquireAncillary) +
                         " line naming one, and its name is not " + inQuotes(grammar::kTriggerNamePrefix) +
                         " followed by an ancillary's name");
             } else if (const int index = t.ancillaryIndex >= 0 ? t.ancillaryIndex : firstByName_.find(acquired);
                        index < 0) {
                 add("trigger-ancillary-undefined", acquireLine,
-                    head + " acquires " + inQuotes(acquired) + ", which is defined nowhere in the file");
+                    head() + " acquires " + inQuotes(acquired) + ", which is defined nowhere in the file");
             } else {
                 if (t.ancillaryIndex < 0)
                     add("trigger-before-ancillary", t.line,
-                        head + " comes before the ancillary " + inQuotes(acquired) + " it acquires (line " +
+                        head() + " comes before the ancillary " + inQuotes(acquired) + " it acquires (line " +
                             std::to_string(lineOf(index)) + "); the game reads it, the editor keeps it as it "
                                                             "stands but cannot edit it");
                 if (namedAfter && *namedAfter != acquired && firstByName_.contains(*namedAfter))
                     add("trigger-name-mismatch", t.line,
-                        head + " is named after the ancillary " + inQuotes(*namedAfter) + " but acquires " +
+                        head() + " is named after the ancillary " + inQuotes(*namedAfter) + " but acquires " +
                             inQuotes(acquired));
             }
-            if (!lines.acquire.empty()) {
+            if (acquire) {
                 const std::string_view chance =
-                    trimmed(restAfterWords(contentOf(bytes_, lines.acquire.front()), 3).value_or(std::string_view()));
+                    trimmed(restAfterWords(contentOf(bytes_, *acquire), 3).value_or(std::string_view()));
                 if (!isWholeNumber(chance))
                     add("chance-not-number", acquireLine,
-                        head + " has the chance " + inQuotes(chance) + ", which is not a whole number");
+                        head() + " has the chance " + inQuotes(chance) + ", which is not a whole number");
             }
-            if (!lines.extraAnds.empty())
-                add("conditions-over-limit", lines.extraAnds.front().line,
-                    head + " has more than 15 conditions; the editor holds 15, and this one and those after it are "
-                           "kept as they stand");
-            if (conditions_) checkConditions(t, lines);
+            if (firstExtraAnd_[i] != 0)
+                add("conditions-over-limit", firstExtraAnd_[i],
+                    head() + " has more than 15 conditions; the editor holds 15, and this one and those after it are "
+                             "kept as they stand");
+        }
+        if (conditions_) checkConditions();
+    }
+
+    // Every "Condition" and "and" line of every trigger, those past the
+    // fifteenth included.
+    void checkConditions()
+    {
+        for (const FieldLine& line : report_.fieldLines) {
+            const bool isAnd = line.kind == LineKind::And || line.kind == LineKind::ExtraAnd;
+            if (!isAnd && line.kind != LineKind::Condition) continue;
+            const auto owner = static_cast<std::size_t>(line.owner);
+            if (owner >= report_.triggers.size()) continue;
+            const std::string_view text = contentOf(bytes_, line.span);
+            if (!isAnd) {
+                checkCondition(report_.triggers[owner], line.span, restAfterWords(text, 1).value_or(std::string_view()));
+            } else if (const std::size_t at = grammar::andConditionStart(text); at != std::string_view::npos) {
+                checkCondition(report_.triggers[owner], line.span, text.substr(at));
+            }
         }
     }
 
-    void checkConditions(const ReadReport::Trigger& t, const BlockLineIndex::TriggerLines& lines)
+    void checkCondition(const ReadReport::Trigger& t, const LineSpan& span, std::string_view text)
     {
-        auto check = [&](const LineSpan& span, std::string_view text) {
-            auto [name, rest] = firstWord(text);
-            if (name == "not") std::tie(name, rest) = firstWord(rest);
-            if (name.empty()) return;
-            const auto takes = conditions_->find(name);
-            if (!takes)
-                add("condition-unknown", span.line,
-                    "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) + " is not in " +
-                        std::string(kConditionsFileName));
-            else if (*takes && rest.empty())
-                add("condition-no-parameter", span.line,
-                    "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) +
+        auto [name, rest] = firstWord(text);
+        if (name == "not") std::tie(name, rest) = firstWord(rest);
+        if (name.empty()) return;
+        const auto takes = conditions_->find(name);
+        if (!takes)
+            add("condition-unknown", span.line,
+                "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) + " is not in " +
+                    std::string(kConditionsFileName));
+        else if (*takes && rest.empty())
+            add("condition-no-parameter", span.line,
+                "condition " + inQuotes(name) + " of trigger " + inQuotes(t.name.view()) +
                         " has no parameter, but takes some by " + std::string(kConditionsFileName));
-        };
-        for (const auto& c : lines.conditions) {
-            const std::string_view line = contentOf(bytes_, c.span);
-            if (!c.isAnd) {
-                check(c.span, restAfterWords(line, 1).value_or(std::string_view()));
-            } else if (const std::size_t at = grammar::andConditionStart(line); at != std::string_view::npos) {
-                check(c.span, line.substr(at));
-            }
-        }
     }
 
     void checkAncillaries()
@@ -691,13 +664,22 @@ private:
             add("orphan-line", line, "this line comes before the first " + inQuotes(grammar::kAncillary) + " line and is ignored");
     }
 
+    // Every "Effect" line, those past what the effects text holds included;
+    // a record's lines stand together in the read's list.
     void checkEffects()
     {
-        for (std::size_t i = 0; i < lineIndex_.effects.size(); ++i) {
-            const std::string_view ancillary = records_[static_cast<int>(i)].name.view();
-            const std::vector<LineSpan>& lines = lineIndex_.effects[i];
-            std::vector<std::pair<std::string_view, std::size_t>> seen;  // effects so far, with their lines
-            for (const LineSpan& span : lines) {
+        int record = -1;
+        std::vector<std::pair<std::string_view, std::size_t>> seen;  // the record's effects so far, with their lines
+        for (const FieldLine& line : report_.fieldLines) {
+            if (line.kind != LineKind::Effect && line.kind != LineKind::ExtraEffect) continue;
+            if (line.owner < 0 || line.owner >= records_.count()) continue;
+            if (line.owner != record) {
+                record = line.owner;
+                seen.clear();
+            }
+            const std::string_view ancillary = records_[record].name.view();
+            const LineSpan& span = line.span;
+            {
                 const std::string_view entry =
                     keywordRest(contentOf(bytes_, span), grammar::kEffect).value_or(std::string_view());
                 const auto [effect, value] = firstWord(entry);
@@ -905,7 +887,10 @@ private:
     RecordList records_;
     ReadReport report_;
     std::string bytes_;  // the definitions file
-    BlockLineIndex lineIndex_;
+    // Of each trigger: its "AcquireAncillary" line, and the line of its
+    // first condition past the fifteenth (0: none).
+    std::vector<const LineSpan*> acquireLineOf_;
+    std::vector<std::size_t> firstExtraAnd_;
     // The keywords of each record's lines that the reader kept unread.
     std::vector<std::vector<std::string_view>> keptKeywords_;
     std::optional<ConditionCatalogue> conditions_;
