@@ -67,7 +67,7 @@ TEST(DefinitionsReader, ReadsEveryFieldOfADefinitionAndItsTrigger)
     EXPECT_EQ(a.trigger.condition(1), "not IsGeneral");
     EXPECT_EQ(a.trigger.condition(2), " Trait Smart >= 1 ");
     EXPECT_EQ(a.trigger.chance, "10");
-    EXPECT_FALSE(r.report.stoppedEarly);
+    EXPECT_TRUE(r.report.keptLines.empty());
     EXPECT_TRUE(r.messages.empty());
     ASSERT_EQ(r.report.triggers.size(), 1u);
     EXPECT_TRUE(r.report.triggers[0].attached);
@@ -100,7 +100,6 @@ TEST_P(Grammar, TakesInWhatTheGrammarAllowsAndReadsPastTheRest)
     const Read r = read(c.text);
     EXPECT_EQ(names(r.records), c.expectedNames) << c.what;
     EXPECT_EQ(keptLineNumbers(r.report), c.kept) << c.what;
-    EXPECT_FALSE(r.report.stoppedEarly) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +241,6 @@ TEST(DefinitionsReader, TriggerBlocks)
         for (int i = 0; i < t.conditionCount(); ++i) conditions.emplace_back(t.condition(i));
         EXPECT_EQ(conditions, c.conditions) << c.what;
         EXPECT_EQ(r.messages, c.messages) << c.what;
-        EXPECT_FALSE(r.report.stoppedEarly) << c.what;
     }
 }
 
@@ -441,7 +439,7 @@ TEST(DefinitionsReader, PassesOverAByteOrderMarkAndReadsNothingOfAGitLfsPointer)
     EXPECT_FALSE(plain.report.byteOrderMark);
     EXPECT_TRUE(marked.report.byteOrderMark);
     EXPECT_EQ(marked.records, plain.records);
-    EXPECT_FALSE(marked.report.stoppedEarly);
+    EXPECT_TRUE(marked.report.keptLines.empty());
     EXPECT_EQ(marked.report.ancillaryLines, plain.report.ancillaryLines);
 
     // Elsewhere its bytes are text like any other: a name that holds them.
@@ -451,7 +449,7 @@ TEST(DefinitionsReader, PassesOverAByteOrderMarkAndReadsNothingOfAGitLfsPointer)
     const Read pointer = read("version https://git-lfs.github.com/spec/v1\noid sha256:0123\nsize 583044\n");
     EXPECT_TRUE(pointer.report.gitLfsPointer);
     EXPECT_TRUE(pointer.records.empty());
-    EXPECT_FALSE(pointer.report.stoppedEarly);
+    EXPECT_TRUE(pointer.report.keptLines.empty());
     EXPECT_TRUE(isGitLfsPointer("version https://git-lfs.github.com/spec/v1\n"));
     EXPECT_FALSE(isGitLfsPointer("; version https://git-lfs.github.com/spec/v1\n"));
 }

@@ -297,7 +297,7 @@ TEST(DefinitionsWriter, ReadsBackToEqualRecords)
     const std::string bytes = writeDefinitions(list, sampleTime());
     RecordList back;
     const ReadReport report = readDefinitions(bytes, back);
-    EXPECT_FALSE(report.stoppedEarly);
+    EXPECT_TRUE(report.keptLines.empty());
     EXPECT_EQ(report.cutCount(), 0u);
     ASSERT_EQ(back.count(), list.count());
     for (int i = 0; i < list.count(); ++i) EXPECT_EQ(back[i], list[i]) << "record " << i;
