@@ -191,19 +191,24 @@ bool isWholeNumber(std::string_view text) noexcept
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The names of an "ExcludedAncillaries" text: comma-separated, blanks around
-// each name ignored, empty pieces passed over.
-std::vector<std::string_view> excludedNames(std::string_view text)
+// Calls `use` with each name of an "ExcludedAncillaries" text, in order:
+// comma-separated, blanks around each name ignored, empty pieces passed
+// over. Yields the number of names.
+template <typename Use>
+std::size_t forEachExcludedName(std::string_view text, Use use)
 {
-    std::vector<std::string_view> names;
+    std::size_t count = 0;
     while (true) {
         const std::size_t comma = text.find(',');
         const std::string_view piece = trimmed(text.substr(0, comma));
-        if (!piece.empty()) names.push_back(piece);
+        if (!piece.empty()) {
+            ++count;
+            use(piece);
+        }
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    return names;
+    return count;
 }
 
 // The keywords of a definition block, which a space must follow.
@@ -642,19 +647,20 @@ private:
                         "); the editor shows only the first");
             }
 
-            const auto excluded = excludedNames(r.excludedAncillaries.view());
-            if (excluded.size() > kMaxExcludedPerLine)
+            const std::string_view excludedText = r.excludedAncillaries.view();
+            const std::size_t excluded = forEachExcludedName(excludedText, [](std::string_view) {});
+            if (excluded > kMaxExcludedPerLine)
                 add("excluded-over-limit", line,
-                    "ancillary " + inQuotes(name) + " names " + std::to_string(excluded.size()) + " ancillaries in one " +
+                    "ancillary " + inQuotes(name) + " names " + std::to_string(excluded) + " ancillaries in one " +
                         inQuotes(grammar::kExcludedAncillaries) + " line; the game takes at most " +
                         std::to_string(kMaxExcludedPerLine));
             bool excludesItself = false;
-            for (const std::string_view other : excluded) {
+            forEachExcludedName(excludedText, [&](std::string_view other) {
                 if (other == name) excludesItself = true;
                 if (!firstByName_.contains(other))
                     add("excluded-unknown", line,
                         "ancillary " + inQuotes(name) + " excludes " + inQuotes(other) + ", which is not an ancillary");
-            }
+            });
             if (r.unique && !excludesItself && !name.empty())
                 add("unique-not-self-excluded", line,
                     "unique ancillary " + inQuotes(name) + " does not exclude itself in " +
