@@ -232,6 +232,20 @@ std::string_view contentOf(std::string_view bytes, const LineSpan& span) noexcep
     return line;
 }
 
+// The lines that begin with "Ancillary " (after their indentation): about
+// as many as the records a read makes, known before it.
+std::size_t ancillaryLineCount(std::string_view bytes) noexcept
+{
+    constexpr std::string_view kStart = "Ancillary ";
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(kStart); at != std::string_view::npos; at = bytes.find(kStart, at + 1)) {
+        std::size_t before = at;
+        while (before > 0 && isSpaceOrTab(bytes[before - 1])) --before;
+        if (before == 0 || bytes[before - 1] == '\n' || bytes[before - 1] == '\r') ++count;
+    }
+    return count;
+}
+
 // The trigger conditions the game knows, from its documentation
 // (docudemon_conditions.txt): entries of "Identifier:", "Parameters:" and
 // "Sample use:" lines among others. The name a trigger writes is the first
@@ -347,6 +361,9 @@ public:
                 add("byte-order-mark", 1,
                     "the file begins with a UTF-8 byte-order mark; the editor passes over it and keeps it");
             bytes_ = std::move(*bytes);
+            const std::size_t expected = ancillaryLineCount(bytes_);
+            records_.reserve(expected);
+            firstByName_.reserve(expected);
             report_ = readDefinitions(bytes_, records_, firstByName_);
             result_.ancillaries = records_.size();
             result_.triggers = report_.triggers.size();
