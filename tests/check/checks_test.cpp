@@ -90,9 +90,10 @@ struct Case {
     CheckOptions options = {};
 };
 
-void writeFolder(const TempFolder& folder, const Case& c)
+// The game folder is `folder`, or its subfolder `under` ("game/").
+void writeFolder(const TempFolder& folder, const Case& c, const std::string& under = "")
 {
-    folder.write("data/export_descr_ancillaries.txt", c.definitions);
+    folder.write(under + "data/export_descr_ancillaries.txt", c.definitions);
     std::string texts = "\xAC\xAC Display texts\r\n";
     std::string enums;
     for (const auto& name : c.known) {
@@ -100,14 +101,14 @@ void writeFolder(const TempFolder& folder, const Case& c)
         enums += enumEntries(name);
     }
     if (c.texts) texts = *c.texts;
-    if (texts != "<none>") folder.write("data/text/export_ancillaries.txt", test::utf16le(texts, true));
+    if (texts != "<none>") folder.write(under + "data/text/export_ancillaries.txt", test::utf16le(texts, true));
     if (c.enums) enums = *c.enums;
-    if (enums != "<none>") folder.write("data/export_descr_ancillary_enums.txt", enums);
+    if (enums != "<none>") folder.write(under + "data/export_descr_ancillary_enums.txt", enums);
     for (const auto& [path, bytes] : c.files) {
         if (bytes)
-            folder.write(path, *bytes);
+            folder.write(under + path, *bytes);
         else
-            std::filesystem::create_directories(folder.file(path));
+            std::filesystem::create_directories(folder.file(under + path));
     }
 }
 
@@ -527,14 +528,14 @@ const std::vector<std::string> kConditionFindings = {
 
 TEST(CheckConditions, AgainstTheFileInTheGameFolderItsParentOrGiven)
 {
-    TempFolder root;
     Case c = kCases[0];
     c.definitions = kBoth + kConditionTrigger;
-    // The game folder is root/game/; each way of finding the file in turn.
+    // The game folder is game/ in a temporary folder; each way of finding
+    // the documentation in turn.
     struct Way {
         const char* title;
-        std::string at;  // relative to root, empty: none
-        bool option;
+        std::string at;  // relative to the temporary folder
+        bool option;     // named with --conditions
     };
     for (const Way& way : {Way{"in the game folder", "game/docudemon_conditions.txt", false},
                            Way{"in its parent", "docudemon_conditions.txt", false},
@@ -542,21 +543,8 @@ TEST(CheckConditions, AgainstTheFileInTheGameFolderItsParentOrGiven)
         SCOPED_TRACE(way.title);
         TempFolder folder;
         const std::string game = folder.path() + "game/";
-        {
-            // writeFolder writes below a TempFolder; the game folder is a
-            // subfolder of this one, so write its files by hand.
-            c.files = {{"game/data/ui/ancillaries/pic.tga", tga(33, 41, 32)}};
-            folder.write("game/data/export_descr_ancillaries.txt", c.definitions);
-            std::string texts, enums;
-            for (const auto& name : c.known) {
-                texts += textEntries(name);
-                enums += enumEntries(name);
-            }
-            folder.write("game/data/text/export_ancillaries.txt", test::utf16le(texts, true));
-            folder.write("game/data/export_descr_ancillary_enums.txt", enums);
-            folder.write("game/data/ui/ancillaries/pic.tga", tga(33, 41, 32));
-            folder.write(way.at, kConditions);
-        }
+        writeFolder(folder, c, "game/");
+        folder.write(way.at, kConditions);
         CheckOptions options;
         if (way.option) options.conditionsFile = folder.file(way.at);
         const CheckResult result = checkGameFolder(game, options);
