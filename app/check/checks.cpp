@@ -1008,8 +1008,9 @@ Options:
                    ::warning, ::notice), PATH relative to the working
                    directory, which GitHub Actions shows on the diff; then
                    the summary line
-  --format=json    a JSON array of findings, each with file, line, severity,
-                   check and message; the summary line goes to stderr
+  --format=json    a JSON array of findings, each with file (relative to the
+                   game folder), line, severity, check and message, texts in
+                   UTF-8; the summary line goes to stderr
   --all            every line of an unknown keyword, not only the first five
   --conditions FILE  the docudemon_conditions.txt to check conditions against
 
