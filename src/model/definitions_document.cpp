@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -310,6 +311,20 @@ std::vector<std::string_view> conditionSlots(const TriggerRecord& t, int from, i
     return out;
 }
 
+// The conditions of `next` that "and" lines are to give (slots 1 up to its
+// last used slot, an empty slot between them included), when they are not
+// those that the block's `mapped` "and" lines give `old`; nothing when the
+// "and" lines stay as they are.
+std::optional<std::vector<std::string_view>> andsToWrite(const TriggerRecord& old, const TriggerRecord& next, int mapped)
+{
+    int last = 0;
+    for (int slot = 1; slot < TriggerRecord::kMaxConditions; ++slot)
+        if (!next.condition(slot).empty()) last = slot;
+    const std::vector<std::string_view> before = conditionSlots(old, 1, 1 + mapped);
+    if (last <= mapped && conditionSlots(next, 1, 1 + mapped) == before) return std::nullopt;
+    return conditionSlots(next, 1, 1 + last);
+}
+
 std::string acquireLine(std::string_view ancillary, std::string_view chance)
 {
     return fieldLine(kIndent, grammar::kAcquireAncillary, ancillary) + ' ' + std::string(grammar::kChance) + ' ' +
@@ -325,6 +340,7 @@ void editTrigger(Edits& edits, const ReadReport::Trigger& layout, const BlockLin
     const std::vector<LineSpan>& acquireLines = lines[LineKind::AcquireAncillary];
     const TriggerRecord& a = old.trigger;
     const TriggerRecord& b = next.trigger;
+    if (a == b) return;
     if (a.name != b.name) edits.replaceLine(layout.triggerLine, fieldLine({}, grammar::kTrigger, b.name), true);
     if (a.whenToTest != b.whenToTest)
         editTextField(edits, whenToTest, layout.triggerLine.end, kIndent, grammar::kWhenToTest, b.whenToTest,
@@ -334,11 +350,9 @@ void editTrigger(Edits& edits, const ReadReport::Trigger& layout, const BlockLin
         editTextField(edits, conditionLines, conditionAnchor, kIndent, grammar::kCondition, b.condition(0),
                       false, false);
     const int mapped = static_cast<int>(andLines.size());
-    const std::vector<std::string_view> oldAnds = conditionSlots(a, 1, 1 + mapped);
-    const std::vector<std::string_view> newAnds = conditionSlots(b, 1, std::max(b.conditionCount(), 1));
-    if (oldAnds != newAnds) {
+    if (const auto newAnds = andsToWrite(a, b, mapped)) {
         const std::size_t andAnchor = conditionLines.empty() ? conditionAnchor : conditionLines.back().end;
-        editItems(edits, andLines, oldAnds, newAnds, andAnchor, false,
+        editItems(edits, andLines, conditionSlots(a, 1, 1 + mapped), *newAnds, andAnchor, false,
                   [](std::string_view c) { return fieldLine(kAndIndent, grammar::kAnd, c); });
     }
     if (a.chance != b.chance) {
@@ -355,17 +369,18 @@ bool hasTrigger(const TriggerRecord& t)
     return !t.name.empty() || !t.whenToTest.empty() || !t.chance.empty() || t.conditionCount() > 0;
 }
 
-// A trigger block in the writer's form, always with its "AcquireAncillary"
-// line so that the block ends where it is meant to.
+// A trigger block in the writer's form, always with its "Trigger" and its
+// "AcquireAncillary" line (which the writer leaves out for an empty name or
+// chance), so that the block begins and ends where it is meant to.
 std::string triggerBlock(const AncillaryRecord& record)
 {
-    std::string out;
-    writeTriggerBlock(record, out);
-    if (record.trigger.chance.empty()) {
-        // The writer leaves the line out for an empty chance: put it before
-        // the block's closing empty line.
-        out.insert(out.size() - 2, acquireLine(record.name, {}) + "\r\n");
-    }
+    const TriggerRecord& t = record.trigger;
+    std::string out = ";------------------------------------------\r\n";
+    out += fieldLine({}, grammar::kTrigger, t.name) + "\r\n";
+    if (!t.whenToTest.empty()) out += fieldLine(kIndent, grammar::kWhenToTest, t.whenToTest) + "\r\n";
+    if (t.conditionCount() > 0) out += conditionsText(t) + "\r\n";
+    out += acquireLine(record.name, t.chance) + "\r\n";
+    out += "\r\n";
     return out;
 }
 
@@ -379,9 +394,9 @@ AncillaryRecord expectedRecord(std::string_view bytes, const BlockLines& lines, 
         for (const LineSpan& extra : lines[LineKind::ExtraEffect]) appendEffectEntry(out.effects, contentOf(bytes, extra));
     if (trigger && !(*trigger)[LineKind::ExtraAnd].empty()) {
         const int mapped = static_cast<int>((*trigger)[LineKind::And].size());
-        if (conditionSlots(old.trigger, 1, 1 + mapped) !=
-            conditionSlots(next.trigger, 1, std::max(next.trigger.conditionCount(), 1))) {
-            int slot = std::max(next.trigger.conditionCount() - 1, 0);
+        if (const auto written = andsToWrite(old.trigger, next.trigger, mapped)) {
+            // The kept "and" lines follow those written, and take the slots after them.
+            int slot = static_cast<int>(written->size());
             for (const LineSpan& extra : (*trigger)[LineKind::ExtraAnd]) {
                 const std::string_view line = contentOf(bytes, extra);
                 const std::size_t start = grammar::andConditionStart(line);
@@ -438,9 +453,13 @@ DocumentSave editDefinitions(std::string_view bytes, const ReadReport& report, c
         lastDefinitionEnd = std::max(lastDefinitionEnd, d.block.end);
         anyDefinition = true;
     }
+    // New triggers go after the last trigger block; before it when it has
+    // no "AcquireAncillary" line, since it then runs on to the end and would
+    // take them in.
     std::size_t lastTriggerEnd = start;
     for (const auto& t : report.triggers) lastTriggerEnd = std::max(lastTriggerEnd, t.block.end);
     if (report.triggers.empty()) lastTriggerEnd = bytes.size();
+    else if (!report.triggers.back().complete) lastTriggerEnd = report.triggers.back().block.begin;
 
     // The lines of the blocks edited, gathered in one pass.
     std::unordered_map<int, BlockLines> definitionLines;

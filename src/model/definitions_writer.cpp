@@ -159,8 +159,6 @@ std::string writeDefinitions(const RecordList& records, const platform::LocalTim
 
 void writeDefinitionBlock(const AncillaryRecord& record, std::string& out) { appendDefinitionBlock(out, record); }
 
-void writeTriggerBlock(const AncillaryRecord& record, std::string& out) { appendTriggerBlock(out, record); }
-
 std::string conditionsText(const TriggerRecord& trigger)
 {
     std::string out;

@@ -22,10 +22,9 @@ inline constexpr std::string_view kProgramVersion = "1.03";
 void writeDefinitions(const RecordList& records, const platform::LocalTime& time, std::string& out);
 [[nodiscard]] std::string writeDefinitions(const RecordList& records, const platform::LocalTime& time);
 
-// One record's definition block, and its trigger block, as the whole-file
-// writer writes them (each begins with the separator line, CR LF line ends).
+// One record's definition block as the whole-file writer writes it (the
+// separator line first, CR LF line ends).
 void writeDefinitionBlock(const AncillaryRecord& record, std::string& out);
-void writeTriggerBlock(const AncillaryRecord& record, std::string& out);
 
 // The first line of the header the writer puts on a file it writes whole,
 // up to the version; its second line is ";" and the time text.

@@ -320,6 +320,36 @@ TEST(DefinitionsDocument, NewBlocksFollowTheLastOfTheirKind)
     EXPECT_EQ(readBackLosses(save, r.report, r.records), "");
 }
 
+// Files whose triggers are odd: the edit still reads back as meant.
+TEST(DefinitionsDocument, OddTriggersStillReadBackAsMeant)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"the last trigger runs to the end without AcquireAncillary: new triggers go before it",
+         "Ancillary a\r\nAncillary b\r\nTrigger trigger_a\r\n    AcquireAncillary a chance 1\r\n"
+         "Trigger trigger_zz\r\n    WhenToTest E\r\n"},
+        {"an and line before the Condition line: a gap at slot 0",
+         "Ancillary a\r\nAncillary b\r\nTrigger trigger_a\r\n    and y\r\n    AcquireAncillary a chance 5\r\n"},
+        {"no trigger at all", "Ancillary a\r\nAncillary b\r\n"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(c.file);
+        std::vector<RecordEdit> edits;
+        edits.push_back({0, r.records[0]});
+        edits.back().next.trigger.chance = "9";
+        edits.back().next.trigger.name = "trigger_a";
+        edits.push_back({1, r.records[1]});
+        edits.back().next.trigger.name = "trigger_b";
+        edits.back().next.trigger.whenToTest = "CharacterTurnEnd";
+        edits.back().next.trigger.chance = "3";
+        const DocumentSave save = editDefinitions(r.bytes, r.report, r.records, edits, {}, sampleTime());
+        EXPECT_EQ(readBackLosses(save, r.report, r.records), "") << c.what << "\n" << save.bytes;
+    }
+}
+
 // The writer's own header tells when it was saved; another tool's header,
 // or none, is left alone, and no header is added.
 TEST(DefinitionsDocument, OnlyTheEditorsOwnHeaderGetsTheNewTime)
