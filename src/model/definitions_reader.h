@@ -100,12 +100,6 @@ struct ReadReport {
     // The file is a Git LFS pointer, not the file itself: nothing is read.
     bool gitLfsPointer = false;
 
-    // Reading goes on to the end of the file now, past lines it does not
-    // know (keptLines), so these stay false, 0 and empty.
-    bool stoppedEarly = false;
-    std::size_t stopLine = 0;
-    std::string stopText;
-
     // Lines the grammar does not know, in file order: at the top level,
     // inside a definition block (record set) or between blocks, and lines
     // of a trigger block that are none of its lines (trigger set).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/replace_file.h"
 #include "workspace/window_services.h"
 
 namespace orvale {
@@ -136,7 +137,7 @@ bool DescriptionsDialogState::Save(WindowServices& services)
         }
     }
     if (!table_.Rewrite(path_, out)) {
-        services.showMessage("Failed to save, could not open file " + path_);
+        services.showMessage(platform::writeFailureMessage("Failed to save, could not open file " + path_));
         return false;
     }
     return true;

@@ -47,7 +47,7 @@ bool readsBack(const AncillaryRecord& record)
     const std::string bytes = writeDefinitions(list, platform::LocalTime{});
     RecordList back;
     const ReadReport report = readDefinitions(bytes, back);
-    return !report.stoppedEarly && back.count() == 1 && back[0] == record;
+    return report.keptLines.empty() && back.count() == 1 && back[0] == record;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ AppendResult failed(std::string message) { return AppendResult{false, std::move(
 
 AppendResult appendBytes(const std::string& path, std::string_view bytes)
 {
-    if (platform::appendToFile(path, bytes) != platform::WriteStatus::Ok) return failed("Failed to open file " + path);
+    if (platform::appendToFile(path, bytes) != platform::WriteStatus::Ok) return failed(platform::writeFailureMessage("Failed to open file " + path));
     return AppendResult{true, {}};
 }
 

@@ -414,6 +414,8 @@ void MainWindow::editTrigger()
         if (!canOpenTriggerEditor(session_->panel().ancillaries)) return;
         const Workspace& ws = session_->workspace();
         TriggerEditor editor(ws.workingCopy, ws.eventList, ws.records, *this);
+        editor.moreTriggers = session_->moreTriggersOf(ws.workingCopy.name.view());
+        editor.fileTriggerNames = session_->fileTriggerNames();
         TriggerEditorDialog dialog(editor, this);
         if (runDialog(dialog) == QDialog::Accepted) acceptTriggerEditor(editor, session_->workingCopy());
     });

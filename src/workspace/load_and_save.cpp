@@ -229,7 +229,7 @@ bool EditorSession::SaveAll()
         const platform::WriteStatus status =
             platform::replaceFile(path, save.bytes, platform::ReplaceOptions{.keepBackup = true});
         if (status != platform::WriteStatus::Ok) {
-            window_.showMessage(kSaveFailedMessage);
+            window_.showMessage(platform::writeFailureMessage(kSaveFailedMessage));
             return false;
         }
     }
@@ -275,7 +275,11 @@ std::vector<RecordEdit> EditorSession::documentEdits() const
         take(&AncillaryRecord::excludeCultures);
         take(&AncillaryRecord::description);
         take(&AncillaryRecord::effectsDescription);
-        take(&AncillaryRecord::effects);
+        // Effect entries the user left alone keep the file's spelling
+        // ("Chivalry -1 "), so that only the entries changed are rewritten.
+        if (!(edited.effects == unedited.effects))
+            next.effects = effectsKeepingLoadedEntries(loaded.effects.view(), unedited.effects.view(),
+                                                       edited.effects.view());
         take(&AncillaryRecord::trigger);
         edits.push_back({r, std::move(next)});
     }

@@ -149,7 +149,7 @@ inline void expectSituation(const Situation& s)
 
     run(o, s);
 
-    EXPECT_EQ(o.window.messages, s.messages(o));
+    EXPECT_EQ(orvale::test::withoutWriteReasons(o.window.messages), s.messages(o));
     Snapshot after = o.snapshot();
     for (const std::string& file : s.written) {
         EXPECT_TRUE(after.count(file) == 1 && (before.count(file) == 0 || before.at(file) != after.at(file)))

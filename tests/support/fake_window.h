@@ -87,4 +87,29 @@ public:
     }
 };
 
+// `messages` with the second line of every failed write's message taken off:
+// such a message is its fixed first line ("Failed to open file " and the
+// path, ...), then the system's reason on one line of its own. A message
+// whose second part is empty or more than one line stays whole, as do all
+// other messages, so that a comparison shows it.
+inline std::vector<std::string> withoutWriteReasons(const std::vector<std::string>& messages)
+{
+    static constexpr std::string_view kWriteFailures[] = {
+        "Failed to open export_descr_ancillaries.txt for saving!", "Failed to save, could not open file ",
+        "Failed to open file "};
+    std::vector<std::string> out;
+    for (const std::string& m : messages) {
+        bool isWriteFailure = false;
+        for (std::string_view start : kWriteFailures) isWriteFailure = isWriteFailure || m.starts_with(start);
+        const std::size_t end = m.find('\n');
+        if (!isWriteFailure || end == std::string::npos) {
+            out.push_back(m);
+            continue;
+        }
+        const std::string_view reason = std::string_view(m).substr(end + 1);
+        out.push_back(reason.empty() || reason.find('\n') != std::string_view::npos ? m : m.substr(0, end));
+    }
+    return out;
+}
+
 }  // namespace orvale::test

@@ -24,6 +24,7 @@
 #include "support/case_name.h"
 #include "support/system.h"
 #include "support/temp_folder.h"
+#include "support/fake_window.h"
 #include "texts/data_file_messages.h"
 #include "texts/descriptions_dialog_state.h"
 #include "texts/new_ancillary.h"
@@ -224,7 +225,7 @@ TEST_P(BadTextFiles, TheDescriptionsDialogOpensAndSavesOnlyWhatTheGameReads)
     } else {
         // Open shows why; Save, should it be called all the same, says it again and writes nothing.
         const std::string message = messageOf(expect, path, "Error loading " + path, "", false);
-        EXPECT_EQ(window.messages, (std::vector<std::string>{message, message}));
+        EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), (std::vector<std::string>{message, message}));
         expectUnchanged(before, kTexts);
     }
 }
@@ -243,7 +244,7 @@ TEST_P(BadTextFiles, TheNewAncillarysDisplayTextsAreAppendedOnlyToWhatTheGameRea
         EXPECT_EQ(platform::bytesReadCount(), 0u);
     }
     EXPECT_EQ(static_cast<bool>(result), expect == Expect::Done);
-    EXPECT_EQ(result.message, messageOf(expect, path, "Failed to open file " + path, "Failed to open file " + path, false));
+    EXPECT_EQ(orvale::test::withoutWriteReasons({result.message}).front(), messageOf(expect, path, "Failed to open file " + path, "Failed to open file " + path, false));
     if (expect == Expect::Done) {
         EXPECT_EQ(folder.read(kTexts).substr(0, before.content.size()), before.content);
         DescriptionTable table;
@@ -268,7 +269,7 @@ TEST_P(BadTextFiles, TheNewAncillarysEnumerationIsAppendedOnlyTo8BitText)
         EXPECT_EQ(platform::bytesReadCount(), 0u);
     }
     EXPECT_EQ(static_cast<bool>(result), expect == Expect::Done);
-    EXPECT_EQ(result.message, messageOf(expect, path, "Failed to open file " + path, "Failed to open file " + path, true));
+    EXPECT_EQ(orvale::test::withoutWriteReasons({result.message}).front(), messageOf(expect, path, "Failed to open file " + path, "Failed to open file " + path, true));
     if (expect == Expect::Done) {
         EXPECT_EQ(folder.read(kEnums), before.content + "gamma\r\ngamma_desc\r\ngamma_effects_desc\r\n");
     } else {
@@ -328,7 +329,7 @@ TEST_P(SwappedBeforeSave, SaveWritesNothing)
     dialog.fields().nameText = u"New name";
     EXPECT_FALSE(dialog.Save(window));
     const std::string path = folder.path() + "data\\text\\export_ancillaries.txt";
-    EXPECT_EQ(window.messages, (std::vector<std::string>{"Failed to save, could not open file " + path}));
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), (std::vector<std::string>{"Failed to save, could not open file " + path}));
 
     std::error_code ec;
     const fs::file_status now = fs::symlink_status(folder.file(kTexts), ec);

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
+#include "support/fake_window.h"
 #include "texts/test_helpers.h"
 
 namespace orvale {
@@ -29,7 +30,7 @@ TEST_F(DescriptionsDialog, MissingFileIsReportedAndNothingIsWritten)
 {
     DescriptionsDialogState dialog(folder.path(), "X", "X_desc", "X_effects_desc");
     EXPECT_FALSE(dialog.Open(window));
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Error loading " + fullPath()});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{"Error loading " + fullPath()});
     EXPECT_EQ(dialog.path(), fullPath());
     EXPECT_FALSE(folder.exists(kFile));
 }
@@ -159,7 +160,7 @@ TEST_P(DescriptionsDialogTexts, AreRefusedWhenTheyWouldMakeOrBreakAnEntry)
         return;
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(window.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{c.message});
     EXPECT_EQ(folder.read(kFile), before);
     EXPECT_EQ(dialog.fields().textOf(c.slot), c.text) << "the typed text is still there to correct";
 }
@@ -212,7 +213,7 @@ TEST_F(DescriptionsDialog, FailedSaveIsReportedAndLeavesTheFile)
     const bool saved = dialog.Save(window);
     platform::clearFaultPlan();
     EXPECT_FALSE(saved);
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Failed to save, could not open file " + fullPath()});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{"Failed to save, could not open file " + fullPath()});
     EXPECT_EQ(folder.read(kFile), before);
     EXPECT_FALSE(folder.exists(std::string(kFile) + ".bak"));
     EXPECT_EQ(dialog.fields().nameText, u"changed");

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
+#include "support/fake_window.h"
 #include "texts/description_table.h"
 #include "texts/test_helpers.h"
 
@@ -208,7 +209,7 @@ TEST_F(CreateNewAncillary, AFailedAppendIsReportedAndTheAncillaryStillCreated)
     std::filesystem::remove(folder.file("data/text"));
     dialog.name = "Abc";
     ASSERT_TRUE(dialog.Create(folder.path(), records, window));
-    EXPECT_EQ(window.messages,
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages),
               std::vector<std::string>{"Failed to open file " + folder.path() + "data\\text\\export_ancillaries.txt"});
     EXPECT_EQ(folder.read(kEnums), kAbcEnums);
     EXPECT_EQ(dialog.record().name, "Abc");
@@ -221,7 +222,7 @@ TEST_F(CreateNewAncillary, BothFailuresAreReported)
     const bool created = dialog.Create(folder.path(), records, window);
     platform::clearFaultPlan();
     EXPECT_TRUE(created);
-    EXPECT_EQ(window.messages,
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages),
               (std::vector<std::string>{
                   "Failed to open file " + folder.path() + "data\\export_descr_ancillary_enums.txt",
                   "Failed to open file " + folder.path() + "data\\text\\export_ancillaries.txt"}));
@@ -247,7 +248,7 @@ TEST_P(RefusedNames, AreRefusedWithAMessageAndNothingWritten)
     NewAncillaryDialogState dialog;
     dialog.name = GetParam().name;
     EXPECT_FALSE(dialog.Create(folder.path(), records, window));
-    EXPECT_EQ(window.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{GetParam().message});
     EXPECT_EQ(folder.read(kEnums), "");
     EXPECT_EQ(folder.read(kTexts), "");
 }
@@ -310,7 +311,7 @@ TEST_P(TypedNames, BeyondTheEightBitCharactersAreRefused)
         return;
     }
     EXPECT_FALSE(created);
-    EXPECT_EQ(window.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{GetParam().message});
     EXPECT_EQ(folder.read(kEnums), "");
     EXPECT_EQ(folder.read(kTexts), "");
 }
@@ -343,7 +344,7 @@ TEST(CreateNewAncillaryCase, ANameDifferingOnlyInLetterCaseIsCreatedOnlyAfterYes
         NewAncillaryDialogState dialog;
         dialog.name = "Actor";
         EXPECT_EQ(dialog.Create(folder.path(), records, window), yes);
-        EXPECT_EQ(window.messages,
+        EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages),
                   std::vector<std::string>{"An ancillary named \"actor\" already exists, and \"Actor\" differs from it "
                                            "only in letter case, which the game may not tell apart. Create \"Actor\" "
                                            "all the same?"});

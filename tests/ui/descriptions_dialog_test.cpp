@@ -12,6 +12,7 @@
 
 #include "platform/replace_file.h"
 #include "scripted_services.h"
+#include "support/fake_window.h"
 #include "support/temp_folder.h"
 #include "texts/descriptions_dialog_state.h"
 #include "ui/descriptions_dialog.h"
@@ -205,7 +206,7 @@ private slots:
         platform::setFaultPlan({.failReplace = true});
         QTest::mouseClick(f.dialog->saveButton, Qt::LeftButton);
         platform::clearFaultPlan();
-        QVERIFY(f.services.messages == std::vector<std::string>{"Failed to save, could not open file " +
+        QVERIFY(orvale::test::withoutWriteReasons(f.services.messages) == std::vector<std::string>{"Failed to save, could not open file " +
                                                                 f.folder.path() + "data\\text\\export_ancillaries.txt"});
         QVERIFY(f.dialog->isVisible());
         QVERIFY(DescriptionsDialog::fieldText(*f.dialog->nameText).endsWith(QStringLiteral(" II")));

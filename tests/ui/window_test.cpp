@@ -491,6 +491,25 @@ private slots:
         QVERIFY(contains(file, "    AcquireAncillary alpha chance 25\r\n"));
     }
 
+    void theTriggerEditorTellsOfFurtherTriggersOfTheAncillary()
+    {
+        Editor e("Ancillary navigator\r\n    Effect Command  1\r\n\r\n"
+                 "Trigger trigger_navigator\r\n    WhenToTest CharacterTurnEnd\r\n"
+                 "    AcquireAncillary navigator chance 5\r\n\r\n"
+                 "Trigger trigger_navigator2\r\n    WhenToTest CharacterTurnEnd\r\n"
+                 "    Condition AtSea\r\n    AcquireAncillary navigator chance 2\r\n");
+        int runs = 0;
+        runDialogsWith<TriggerEditorDialog>(*e.window, runs, [](TriggerEditorDialog& d) {
+            QCOMPARE(d.triggerName->text(), QStringLiteral("trigger_navigator (1 more trigger kept as it is)"));
+            QVERIFY(d.triggerName->toolTip().contains(QStringLiteral("trigger_navigator")));
+            QTest::mouseClick(d.okButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(e.c().editTriggerButton, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        // The name itself is the record's, not the box's.
+        QCOMPARE(e.session().workspace().workingCopy.trigger.name.view(), std::string_view("trigger_navigator"));
+    }
+
     void theTriggerEditorCancelledHandsNothingBack()
     {
         Editor e;

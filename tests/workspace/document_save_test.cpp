@@ -225,5 +225,22 @@ TEST_F(SaveAsDocument, EditsKeepWhatTheControlsCannotShow)
     EXPECT_NE(saved.find("Ancillary b\n    Effect Command  1\n    Effect Influence  2\n"), std::string::npos);
 }
 
+// A value edit rewrites that effect's line alone: the other effect lines of
+// the record keep their spelling, however the file spaces them.
+TEST_F(SaveAsDocument, AValueEditChangesOnlyThatEffectsLine)
+{
+    const std::string file = "Ancillary a\n    Effect Chivalry -1 \n    Effect Influence  1\n"
+                             "    Effect Command   2\n    Effect Law 1\nAncillary b\n";
+    load(file);
+    ASSERT_EQ(shownName(), "a");
+    pickEffect("Influence  ");
+    panel().value = "3";
+    session->SelectEffect();
+    ASSERT_TRUE(session->SaveAll());
+    std::string expected = file;
+    expected.replace(expected.find("Influence  1"), 12, "Influence  3");
+    EXPECT_EQ(folder.read(kDefinitions), expected);
+}
+
 }  // namespace
 }  // namespace orvale::test

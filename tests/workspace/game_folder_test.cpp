@@ -188,7 +188,7 @@ TEST_F(GameFolderTest, ADataPathOver255CharactersIsRefusedAsMissing)
     ASSERT_GT(session->gameFolder().definitionsPath().size(), platform::kMaxPathLength);
     EXPECT_FALSE(session->LoadWorkspace());
     EXPECT_FALSE(session->SaveAll());
-    EXPECT_EQ(window.messages, std::vector<std::string>{std::string(kSaveFailedMessage)});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), std::vector<std::string>{std::string(kSaveFailedMessage)});
 }
 
 TEST_F(GameFolderTest, ChangeCancelledChangesNothing)

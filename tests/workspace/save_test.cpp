@@ -263,7 +263,7 @@ TEST_P(SaveFault, LeavesTheFileAsItWasAndKeepsTheEdits)
     EXPECT_FALSE(session->SaveAll());
     platform::clearFaultPlan();
 
-    EXPECT_EQ(window.messages, Names{"Failed to open export_descr_ancillaries.txt for saving! Fatal Error"});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), Names{"Failed to open export_descr_ancillaries.txt for saving! Fatal Error"});
     EXPECT_EQ(folder.read(kDefinitions), kFile);
     // Nothing but the file itself, and perhaps its copy when the backup was
     // made before the last step failed.
@@ -330,7 +330,7 @@ TEST_F(Save, AReadOnlyFileFailsOnceAndASaveAfterItBecameWritableWritesEverything
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(session->SaveAll());
-    EXPECT_EQ(window.messages, Names{std::string(kSaveFailedMessage)});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), Names{std::string(kSaveFailedMessage)});
     EXPECT_EQ(folder.read(kDefinitions), kFile);
 
     pick("a");
@@ -355,7 +355,7 @@ TEST_F(Save, AFolderThatCannotBeWrittenFailsAndKeepsTheEdits)
     window.answers = {true};  // the file is gone: overwrite it all the same
     EXPECT_FALSE(session->SaveAll());
     EXPECT_EQ(window.questions, Names{std::string(kChangedOutsideQuestion)});
-    EXPECT_EQ(window.messages, Names{std::string(kSaveFailedMessage)});
+    EXPECT_EQ(orvale::test::withoutWriteReasons(window.messages), Names{std::string(kSaveFailedMessage)});
     fs::remove(folder.file("data"));
     fs::rename(folder.file("data-moved"), folder.file("data"));
     EXPECT_EQ(folder.read(kDefinitions), original);
