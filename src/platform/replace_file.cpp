@@ -195,16 +195,15 @@ void removeStaleTemporary(const std::string& path)
 
 // ---- Files -----------------------------------------------------------------
 
-// Creates a file that did not exist, for writing raw bytes: nothing when the
-// name is taken or the file cannot be created.
-std::FILE* createNewFile(const std::string& path)
+// A stream for writing raw bytes into `path`, opened with the system's own
+// flags: `create` makes a file that did not exist (nothing when the name is
+// taken), else the existing file is opened to write over its bytes where
+// they are. Nothing, with the reason kept, when it cannot be opened.
+std::FILE* openForWriting(const std::string& path, bool create)
 {
-    if (gPlan.failOpen) {
-        gFailureReason = std::strerror(EACCES);
-        return nullptr;
-    }
 #ifdef _WIN32
-    const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int flags = create ? _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY : _O_WRONLY | _O_BINARY;
+    const int fd = _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         gFailureReason = std::strerror(errno);
         return nullptr;
@@ -212,7 +211,8 @@ std::FILE* createNewFile(const std::string& path)
     std::FILE* f = _fdopen(fd, "wb");
     if (!f) _close(fd);
 #else
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int flags = create ? O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC : O_WRONLY | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         gFailureReason = std::strerror(errno);
         return nullptr;
@@ -222,6 +222,17 @@ std::FILE* createNewFile(const std::string& path)
 #endif
     if (!f) gFailureReason = std::strerror(ENOMEM);
     return f;
+}
+
+// Creates a file that did not exist, for writing raw bytes: nothing when the
+// name is taken or the file cannot be created.
+std::FILE* createNewFile(const std::string& path)
+{
+    if (gPlan.failOpen) {
+        gFailureReason = std::strerror(EACCES);
+        return nullptr;
+    }
+    return openForWriting(path, true);
 }
 
 // Gives the new file `f` the permissions of `like` and, where the process
@@ -326,25 +337,7 @@ std::FILE* openInPlace(const std::string& target, bool counted)
         gFailureReason = std::strerror(EACCES);
         return nullptr;
     }
-#ifdef _WIN32
-    const int fd = _open(target.c_str(), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        gFailureReason = std::strerror(errno);
-        return nullptr;
-    }
-    std::FILE* f = _fdopen(fd, "wb");
-    if (!f) _close(fd);
-#else
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        gFailureReason = std::strerror(errno);
-        return nullptr;
-    }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) ::close(fd);
-#endif
-    if (!f) gFailureReason = std::strerror(ENOMEM);
-    return f;
+    return openForWriting(target, false);
 }
 
 // The mode bits of the open file `f` (nothing on Windows, which has none to keep).
