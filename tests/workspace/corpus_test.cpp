@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "session_fixture.h"
+#include "triggers/trigger_editor.h"
 
 namespace orvale::test {
 namespace {
@@ -100,6 +101,31 @@ TEST_P(Corpus, SaveKeepsTheFileAndAnEditChangesOneLine)
     }
     // The corpus itself is untouched.
     EXPECT_EQ(readBytes(mod + "/data/export_descr_ancillaries.txt"), original);
+}
+
+// "Edit Trigger" then OK with nothing changed, on every ancillary in turn,
+// then Save: the file stays byte for byte what it was.
+TEST_P(Corpus, APlainOkOfEveryTriggerThenSaveKeepsTheFile)
+{
+    const std::string mod = kCorpus + "/" + GetParam();
+    if (!copyMod(mod)) GTEST_SKIP() << "corpus not present: " << mod;
+    const std::string original = folder.read(kDefinitions);
+    open();
+    ASSERT_TRUE(session->LoadWorkspace());
+    for (int i = 0; i < panel().ancillaries.count(); ++i) {
+        const std::string name = panel().ancillaries.text(i);
+        pick(name);
+        TriggerEditor editor(ws().workingCopy, ws().eventList, ws().records, window);
+        editor.moreTriggers = session->moreTriggersOf(name);
+        editor.fileTriggerNames = session->fileTriggerNames();
+        editor.initialise();
+        ASSERT_TRUE(editor.accept()) << name;
+        acceptTriggerEditor(editor, session->workingCopy());
+    }
+    window.forget();
+    ASSERT_TRUE(session->SaveAll());
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(folder.read(kDefinitions) == original) << "a plain OK of a trigger changed the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mods, Corpus, ::testing::Values("rop", "rtwbi", "kingdoms"));
