@@ -317,8 +317,12 @@ public:
         return !ec;
     }
 
-    // Before a write: what the file holds.
-    void remember() { before_ = readBytes(game()); }
+    // Before a write: what the file of two names holds (a plain file, which
+    // may not be there yet, is looked at through the snapshot alone).
+    void remember()
+    {
+        if (v_.naming != Naming::Plain) before_ = readBytes(game());
+    }
 
     // After a failure: the other name reads what the file did, and is still
     // its other name.
