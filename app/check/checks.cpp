@@ -718,8 +718,9 @@ private:
                         "effect " + inQuotes(effect) + " of ancillary " + inQuotes(ancillary) +
                             (value.empty() ? " has no value"
                                            : " has the value " + inQuotes(value) + ", which is not a whole number"));
+                const std::string_view name = effect;  // a lambda of clang 14 cannot name a structured binding
                 const auto before =
-                    std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == effect; });
+                    std::find_if(seen.begin(), seen.end(), [name](const auto& s) { return s.first == name; });
                 if (before != seen.end())
                     add("effect-twice", span.line,
                         "effect " + inQuotes(effect) + " of ancillary " + inQuotes(ancillary) +
