@@ -3,7 +3,8 @@
 // where a plain search of the decoded text finds it first off the comment
 // lines (those beginning with "¬"), with a text
 // that is the stretch of the file it claims; with nothing changed nothing is
-// written; new texts written in are read back as written, every code unit
+// written; new texts written in are read back as written (of slots that
+// share a key, the first changed one's), every code unit
 // before the first edited text is kept, and a second save has nothing to do.
 //
 // Input: up to three lines (each ended by "\n") giving the key names of the
@@ -103,12 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string* texts[3] = {&fields.nameText, &fields.descriptionText, &fields.effectsText};
     std::u16string* keyFields[3] = {&fields.nameKey, &fields.descriptionKey, &fields.effectsKey};
     std::size_t firstEdit = text.size();
+    std::optional<std::u16string> loaded[3];  // each slot's text as found
     for (int s = 0; s < 3; ++s) {
         const FoundEntry e = table.FindEntry(slots[s], keys[s], kinds[s]);
         *keyFields[s] = e.keyText;
         if (kinds[s] == EntryKind::NameEntry) *keyFields[s] = u"{" + widenByValue(keys[s]) + u"}";
         if (!e.found) continue;
         *texts[s] = *e.text;
+        loaded[s] = *e.text;
         const auto span = table.textSpan(slots[s]);
         check(span.has_value() && span->first <= span->second && span->second <= text.size());
         check(text.compare(span->first, span->second - span->first, *e.text) == 0);
@@ -138,14 +141,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 0; s < 3; ++s) {
         const FoundEntry e = back.FindEntry(slots[s], keys[s], kinds[s]);
         check(e.found);
-        // Slots of one key hold the text of the first of them.
-        int first = s;
-        for (int t = 0; t < s; ++t)
-            if (keys[t] == keys[s]) {
-                first = t;
-                break;
-            }
-        check(*e.text == written[first]);
+        // Slots of one key hold the text of the first of them that was
+        // changed (a text written as it was found is no change).
+        int first = -1;
+        for (int t = 0; t < 3 && first < 0; ++t)
+            if (keys[t] == keys[s] && loaded[t] != written[t]) first = t;
+        check(first >= 0 ? *e.text == written[first] : *e.text == *loaded[s]);
         *againTexts[s] = *e.text;
     }
     check(!back.RewriteToBytes(again).has_value());
