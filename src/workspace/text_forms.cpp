@@ -51,30 +51,6 @@ std::string displayEffectName(std::string_view piece)
     return name;
 }
 
-std::string effectValueIn(std::string_view entryText, std::string_view effects)
-{
-    const std::string_view bare = entryText.substr(0, entryText.find(' '));
-    const std::size_t at = effects.find(bare);
-    if (at == std::string_view::npos) return "0";
-    // One word skipped, then a signed decimal number, blanks before each passed over.
-    std::size_t i = at;
-    while (i < effects.size() && isBlank(effects[i])) ++i;
-    if (i == effects.size()) return "0";
-    while (i < effects.size() && !isBlank(effects[i])) ++i;
-    while (i < effects.size() && isBlank(effects[i])) ++i;
-    bool negative = false;
-    if (i < effects.size() && (effects[i] == '-' || effects[i] == '+')) negative = effects[i++] == '-';
-    if (i == effects.size() || !isDigit(effects[i])) return "0";
-    long long value = 0;
-    for (; i < effects.size() && isDigit(effects[i]); ++i) {
-        value = value * 10 + (effects[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return std::to_string(value);
-}
-
 std::string joinExclusions(const TextList& current)
 {
     std::string line;
@@ -94,14 +70,6 @@ std::string formatCultureWords(const std::array<bool, kCultureCount>& ticked)
         line += cultureWord(c);
     }
     return line;
-}
-
-std::array<bool, kCultureCount> culturesIn(std::string_view text)
-{
-    std::array<bool, kCultureCount> ticked{};
-    for (int i = 0; i < kCultureCount; ++i)
-        ticked[static_cast<std::size_t>(i)] = text.find(cultureWord(static_cast<Culture>(i))) != std::string_view::npos;
-    return ticked;
 }
 
 }  // namespace orvale

@@ -51,23 +51,11 @@ void forEachCatalogueEffectName(std::string_view effects, F&& name)
 // a row. "Influence  1" and "Influence -1" give "Influence  ".
 [[nodiscard]] std::string displayEffectName(std::string_view piece);
 
-// The value of the Current effects entry `entryText` as read from `effects`:
-// the entry cut at its first blank is looked for as a plain substring of
-// `effects` (the first occurrence, even inside a longer name); from there
-// one word is skipped and a signed decimal integer read. "0" when the name
-// does not occur or no number follows; otherwise the number in plain
-// decimal ("-1", "12").
-[[nodiscard]] std::string effectValueIn(std::string_view entryText, std::string_view effects);
-
 // The Current entries in list order joined by ", "; empty for none.
 [[nodiscard]] std::string joinExclusions(const TextList& current);
 
 // The words of the ticked boxes in the fixed order barbarian, carthaginian,
 // eastern, egyptian, greek, roman, joined by ", "; empty for none.
 [[nodiscard]] std::string formatCultureWords(const std::array<bool, kCultureCount>& ticked);
-
-// Which boxes an ExcludeCultures text ticks: each box whose word occurs in it
-// anywhere, letter case significant ("Romans" ticks "Roman", "Greek" nothing).
-[[nodiscard]] std::array<bool, kCultureCount> culturesIn(std::string_view text);
 
 }  // namespace orvale

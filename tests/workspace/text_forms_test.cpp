@@ -64,18 +64,6 @@ TEST(DisplayEffectName, EndsInTwoBlanksForBothSpellings)
     EXPECT_EQ(displayEffectName("Bare"), "Bare ");
 }
 
-TEST(EffectValueIn, ReadsTheNumberAfterTheFirstOccurrence)
-{
-    EXPECT_EQ(effectValueIn("Influence  ", "Influence  1/"), "1");
-    EXPECT_EQ(effectValueIn("Influence  ", "Command  2/Influence  -3/"), "-3");
-    EXPECT_EQ(effectValueIn("Influence  ", "Command  2/"), "0");
-    EXPECT_EQ(effectValueIn("Command  ", "NavalCommand  2/Command  1/"), "2");
-    EXPECT_EQ(effectValueIn("Influence  ", "Influence  x/"), "0");
-    EXPECT_EQ(effectValueIn("Influence  ", "Influence  007/"), "7");
-    EXPECT_EQ(effectValueIn("Influence  ", "Influence  +4/"), "4");
-    EXPECT_EQ(effectValueIn("Influence  ", "Influence"), "0");
-}
-
 TEST(JoinExclusions, JoinsInListOrder)
 {
     TextList current;
@@ -98,18 +86,6 @@ TEST(FormatCultureWords, FixedOrderWhateverTheBoxes)
     const std::string all = formatCultureWords(ticked);
     EXPECT_EQ(all, "barbarian, carthaginian, eastern, egyptian, greek, roman");
     EXPECT_EQ(all.size(), 56u);
-}
-
-TEST(CulturesIn, SubstringsWithLetterCase)
-{
-    auto ticked = culturesIn("greek, roman");
-    EXPECT_TRUE(ticked[static_cast<std::size_t>(Culture::Greek)]);
-    EXPECT_TRUE(ticked[static_cast<std::size_t>(Culture::Roman)]);
-    EXPECT_FALSE(ticked[static_cast<std::size_t>(Culture::Barbarian)]);
-    EXPECT_TRUE(culturesIn("romans")[static_cast<std::size_t>(Culture::Roman)]);
-    EXPECT_FALSE(culturesIn("Romans")[static_cast<std::size_t>(Culture::Roman)]);
-    const auto none = culturesIn("Greek");
-    for (bool t : none) EXPECT_FALSE(t);
 }
 
 TEST(Cultures, LabelsAndWords)
