@@ -7,9 +7,12 @@
 
 #include "model/definitions_document.h"
 #include "model/definitions_reader.h"
+#include "support/line_diff.h"
 
 namespace orvale {
 namespace {
+
+using test::differingLines;
 
 struct Read {
     std::string bytes;
@@ -49,32 +52,6 @@ DocumentSave edited(const Read& r, int index, const std::function<void(Ancillary
         edits.push_back(std::move(edit));
     }
     return editDefinitions(r.bytes, r.report, r.records, edits, added, sampleTime());
-}
-
-std::vector<std::string> linesOf(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') end += 2;
-        else ++end;
-        lines.push_back(bytes.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-// The lines between the first and the last difference, on the longer side.
-std::size_t differingLines(const std::string& a, const std::string& b)
-{
-    const auto x = linesOf(a);
-    const auto y = linesOf(b);
-    std::size_t head = 0;
-    while (head < x.size() && head < y.size() && x[head] == y[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < x.size() - head && tail < y.size() - head && x[x.size() - 1 - tail] == y[y.size() - 1 - tail]) ++tail;
-    return std::max(x.size(), y.size()) - head - tail;
 }
 
 struct Fixture {

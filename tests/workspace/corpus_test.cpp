@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "session_fixture.h"
+#include "support/line_diff.h"
 #include "triggers/trigger_editor.h"
 
 namespace orvale::test {
@@ -15,35 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kCorpus = std::string(ORVALE_CORPUS_DIR);
-
-// The lines of a file, each with its line end.
-std::vector<std::string> linesOf(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') end += 2;
-        else ++end;
-        lines.push_back(bytes.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-// How many lines of `a` and `b` differ: lines before the first difference
-// and after the last one are alike, everything between them differs.
-std::size_t differingLines(const std::string& a, const std::string& b)
-{
-    const std::vector<std::string> x = linesOf(a);
-    const std::vector<std::string> y = linesOf(b);
-    std::size_t head = 0;
-    while (head < x.size() && head < y.size() && x[head] == y[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < x.size() - head && tail < y.size() - head && x[x.size() - 1 - tail] == y[y.size() - 1 - tail]) ++tail;
-    return std::max(x.size(), y.size()) - head - tail;
-}
 
 class Corpus : public SessionTest, public ::testing::WithParamInterface<const char*> {
 protected:
