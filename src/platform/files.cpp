@@ -204,6 +204,7 @@ FileRead readOnce(const std::string& resolved, std::size_t limit, bool prefix)
     result.bytes.resize(*got);
     const std::optional<OpenState> after = file.state();
     result.status = after && *after == *before && *got == want ? ReadStatus::Ok : ReadStatus::Changing;
+    if (result.status == ReadStatus::Ok) result.stamp = FileStamp{before->size, before->writeTime};
     return result;
 }
 
@@ -283,16 +284,14 @@ bool fileExists(std::string_view path)
 
 std::optional<FileStamp> fileStamp(std::string_view path)
 {
+    // Told as a read tells it, so that the two compare.
     const auto resolved = resolvePath(path);
-    if (!resolved || resolved->empty()) return std::nullopt;
-    const fs::path file = toFsPath(*resolved);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    const auto size = fs::file_size(file, ec);
-    if (ec) return std::nullopt;
-    const auto time = fs::last_write_time(file, ec);
-    if (ec) return std::nullopt;
-    return FileStamp{static_cast<unsigned long long>(size), static_cast<long long>(time.time_since_epoch().count())};
+    if (!resolved || resolved->empty() || kindOf(*resolved) != FileKind::Regular) return std::nullopt;
+    const OpenedFile file(*resolved, false);
+    if (!file.isOpen()) return std::nullopt;
+    const std::optional<OpenState> state = file.state();
+    if (!state || !state->regular) return std::nullopt;
+    return FileStamp{state->size, state->writeTime};
 }
 
 bool isDirectory(std::string_view path)

@@ -36,6 +36,9 @@ struct FileRead {
     // The file's size in bytes as the read found it (for TooLarge, the size
     // that was refused); 0 when it is Missing or NotRegular.
     unsigned long long size = 0;
+    // The stamp of the file as the bytes were read from it (Ok only), to be
+    // compared with a later fileStamp of the same path.
+    std::optional<FileStamp> stamp;
 };
 
 // The whole file, without line-end translation, when its size is at most

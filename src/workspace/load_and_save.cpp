@@ -133,7 +133,7 @@ bool EditorSession::LoadWorkspace()
         return false;
     }
 
-    fileStamp_ = platform::fileStamp(path);
+    fileStamp_ = file.stamp;
     fileBytes_ = std::move(file.bytes);
     report_ = readDefinitions(fileBytes_, ws_.records, ws_.names);
     if (!report_.keptLines.empty() && keptLinesTold_.insert(folder_.text()).second)

@@ -174,7 +174,8 @@ TEST_F(Files, AFileStampTellsALaterStateOfTheFile)
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->size, 10u);
     EXPECT_EQ(fileStamp(x), first) << "asked again, nothing changed";
-    (void)readFile(x);
+    const FileRead read = readDataFile(x);
+    EXPECT_EQ(read.stamp, first) << "a read tells the stamp of what it read";
     EXPECT_EQ(fileStamp(x), first) << "a read is no change";
 
     const fs::file_time_type written = fs::last_write_time(tmp.file("data/x.txt"));
