@@ -56,24 +56,8 @@ std::string fieldLine(std::string_view indent, std::string_view keyword, std::st
     return line;
 }
 
-// An effects entry as the writer writes it: one trailing space dropped.
-std::string effectLine(std::string_view entry)
-{
-    if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-    return fieldLine(kIndent, grammar::kEffect, entry);
-}
-
-// The entries of an effects text: the runs before each "/"; text after the
-// last "/" is no entry.
-std::vector<std::string_view> effectEntries(std::string_view effects)
-{
-    std::vector<std::string_view> out;
-    for (std::size_t slash = effects.find('/'); slash != std::string_view::npos; slash = effects.find('/')) {
-        out.push_back(effects.substr(0, slash));
-        effects.remove_prefix(slash + 1);
-    }
-    return out;
-}
+// An effects entry as the writer writes it.
+std::string effectLine(std::string_view entry) { return fieldLine(kIndent, grammar::kEffect, effectLineValue(entry)); }
 
 // The content line (indentation, comment and line end removed) of the
 // physical line at `span`, as the reader saw it.

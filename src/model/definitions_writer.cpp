@@ -42,17 +42,12 @@ void appendLine(std::string& out, std::string_view indent, std::string_view keyw
     out += kCrLf;
 }
 
-// The effects text holds entries each ended by "/"; every entry becomes an
-// "Effect" line without one blank before its "/", and any text after the
-// last "/" is left out. An empty line follows them.
+// Every entry of the effects text becomes an "Effect" line; any text after
+// the last "/" is left out. An empty line follows them.
 void appendEffects(std::string& out, std::string_view effects)
 {
-    for (std::size_t slash = effects.find('/'); slash != std::string_view::npos; slash = effects.find('/')) {
-        std::string_view entry = effects.substr(0, slash);
-        if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-        appendLine(out, kIndent, grammar::kEffect, entry);
-        effects.remove_prefix(slash + 1);
-    }
+    for (const std::string_view entry : effectEntries(effects))
+        appendLine(out, kIndent, grammar::kEffect, effectLineValue(entry));
     out += kCrLf;
 }
 

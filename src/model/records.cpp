@@ -48,4 +48,20 @@ int RecordList::findByName(std::string_view name) const noexcept
     return -1;
 }
 
+std::vector<std::string_view> effectEntries(std::string_view effects)
+{
+    std::vector<std::string_view> entries;
+    for (std::size_t slash = effects.find('/'); slash != std::string_view::npos; slash = effects.find('/')) {
+        entries.push_back(effects.substr(0, slash));
+        effects.remove_prefix(slash + 1);
+    }
+    return entries;
+}
+
+std::string_view effectLineValue(std::string_view entry) noexcept
+{
+    if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    return entry;
+}
+
 }  // namespace orvale

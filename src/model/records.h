@@ -96,4 +96,12 @@ private:
     std::vector<AncillaryRecord> items_;
 };
 
+// The entries of an effects text (AncillaryRecord::effects), in order: the
+// text before each "/"; text after the last "/" is no entry.
+[[nodiscard]] std::vector<std::string_view> effectEntries(std::string_view effects);
+
+// What an "Effect" line holds for `entry`: the entry without one blank at its
+// end ("Influence  1 " as "Influence  1").
+[[nodiscard]] std::string_view effectLineValue(std::string_view entry) noexcept;
+
 }  // namespace orvale
