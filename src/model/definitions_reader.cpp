@@ -310,6 +310,11 @@ private:
 
 bool isGitLfsPointer(std::string_view bytes) noexcept { return bytes.starts_with("version https://git-lfs"); }
 
+std::string gitLfsPointerMessage(std::string_view path)
+{
+    return std::string(path) + " is a Git LFS pointer, not the file itself: run git lfs pull";
+}
+
 ReadReport readDefinitions(std::string_view bytes, RecordList& records, NameIndex& names, const MessageSink& message)
 {
     if (isGitLfsPointer(bytes)) {

@@ -160,6 +160,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // https://git-lfs..." that stands in a clone for a file not yet fetched).
 [[nodiscard]] bool isGitLfsPointer(std::string_view bytes) noexcept;
 
+// The message for a data file at `path` that is a Git LFS pointer: what it
+// is and how to fetch the file itself.
+[[nodiscard]] std::string gitLfsPointerMessage(std::string_view path);
+
 // Reads the whole file's bytes into `records` (appending), following the
 // game's grammar, and each record's name into `names`, which indexes the
 // records of the list so far. Reading goes on to the end: a line the grammar

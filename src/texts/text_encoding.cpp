@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "model/definitions_reader.h"
+
 namespace orvale {
 
 namespace {
-
-constexpr std::string_view kLfsPointerStart = "version https://git-lfs";
 
 unsigned char byteAt(std::string_view bytes, std::size_t i) noexcept
 {
@@ -69,7 +69,7 @@ DetectedEncoding detectTextEncoding(std::string_view bytes)
 {
     const auto detected = [](TextEncoding e) { return DetectedEncoding{e, textEncodingName(e)}; };
     if (bytes.empty()) return detected(TextEncoding::Empty);
-    if (startsWith(bytes, kLfsPointerStart)) return detected(TextEncoding::GitLfsPointer);
+    if (isGitLfsPointer(bytes)) return detected(TextEncoding::GitLfsPointer);
     if (startsWith(bytes, "\xFF\xFE"))
         return detected(bytes.size() % 2 == 0 ? TextEncoding::Utf16LeWithMark : TextEncoding::OddUtf16);
     if (startsWith(bytes, "\xFE\xFF")) return detected(TextEncoding::Utf16Be);
@@ -107,8 +107,8 @@ namespace {
 
 std::string encodingMessage(std::string_view path, TextEncoding encoding, std::string_view gameForm)
 {
+    if (encoding == TextEncoding::GitLfsPointer) return gitLfsPointerMessage(path);
     std::string message(path);
-    if (encoding == TextEncoding::GitLfsPointer) return message + " is a Git LFS pointer, not the file itself: run git lfs pull";
     message += " is ";
     message += textEncodingName(encoding);
     message += "; the game reads ";

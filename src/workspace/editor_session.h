@@ -77,11 +77,11 @@ inline constexpr std::string_view kChangedOutsideQuestion =
     "export_descr_ancillaries.txt was changed by another program since it was loaded. Overwrite it with your "
     "edits?";
 
-// The messages of a definitions file at `path` that is not loaded: a Git LFS
-// pointer; larger than the editor reads (its size and the limit, in bytes);
-// changing while it was read. Save then refuses to write over the file and
-// shows the same message.
-[[nodiscard]] std::string gitLfsPointerMessage(std::string_view path);
+// The messages of a definitions file at `path` that is not loaded: larger
+// than the editor reads (its size and the limit, in bytes); changing while it
+// was read; a Git LFS pointer (gitLfsPointerMessage, beside the reader's
+// isGitLfsPointer). Save then refuses to write over the file and shows the
+// same message.
 [[nodiscard]] std::string tooLargeMessage(std::string_view path, unsigned long long size, unsigned long long limit);
 [[nodiscard]] std::string changingMessage(std::string_view path);
 

@@ -56,11 +56,6 @@ std::string keptLinesMessage(const ReadReport& report)
     return text;
 }
 
-std::string gitLfsPointerMessage(std::string_view path)
-{
-    return std::string(path) + " is a Git LFS pointer, not the file itself: run git lfs pull";
-}
-
 std::string tooLargeMessage(std::string_view path, unsigned long long size, unsigned long long limit)
 {
     return std::string(path) + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
