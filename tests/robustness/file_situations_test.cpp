@@ -166,17 +166,6 @@ std::optional<std::string> picturesThatAreNotTga(Outcome& o)
 
 // ---- Checks -------------------------------------------------------------------
 
-void nothingLoaded(Outcome& o)
-{
-    EXPECT_FALSE(o.result);
-    const EditorSession& s = *o.session;
-    EXPECT_EQ(s.workspace().records.count(), 0);
-    EXPECT_EQ(s.workspace().shownIndex, -1);
-    EXPECT_EQ(s.panel().ancillaries.count(), 0);
-    EXPECT_EQ(s.panel().count, "0 Ancillaries");
-    EXPECT_FALSE(s.hasUnsavedEdits());
-}
-
 void saveRefusedEditsKept(Outcome& o)
 {
     EXPECT_FALSE(o.result);

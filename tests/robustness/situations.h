@@ -75,6 +75,19 @@ inline std::vector<std::string> bothAppendsFail(const Outcome& o)
             std::string(kEffectNotFoundMessage)};
 }
 
+// A load that found no definitions file to read: every control empty, the
+// count box reading "0 Ancillaries", nothing to save.
+inline void nothingLoaded(Outcome& o)
+{
+    EXPECT_FALSE(o.result);
+    const EditorSession& s = *o.session;
+    EXPECT_EQ(s.workspace().records.count(), 0);
+    EXPECT_EQ(s.workspace().shownIndex, -1);
+    EXPECT_EQ(s.panel().ancillaries.count(), 0);
+    EXPECT_EQ(s.panel().count, "0 Ancillaries");
+    EXPECT_FALSE(s.hasUnsavedEdits());
+}
+
 // ---- Running an action ------------------------------------------------------
 
 inline void run(Outcome& o, const Situation& s)

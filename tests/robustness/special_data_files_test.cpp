@@ -93,13 +93,7 @@ auto settingsAs(Thing thing)
 // As for a definitions file that is not there: nothing loaded, nothing said.
 void loadedNothing(Outcome& o)
 {
-    EXPECT_FALSE(o.result);
-    const EditorSession& s = *o.session;
-    EXPECT_EQ(s.workspace().records.count(), 0);
-    EXPECT_EQ(s.workspace().shownIndex, -1);
-    EXPECT_EQ(s.panel().ancillaries.count(), 0);
-    EXPECT_EQ(s.panel().count, "0 Ancillaries");
-    EXPECT_FALSE(s.hasUnsavedEdits());
+    nothingLoaded(o);
     EXPECT_EQ(platform::bytesReadCount(), 0u);
 }
 
